@@ -1,0 +1,27 @@
+// engineassert -- checks that report a failure and keep running.
+//
+// A failed check prints its report through the print manager (standard output and the debugger
+// output), then asks Abort / Retry / Ignore. Whatever the answer, execution continues after the
+// check; Ignore silences that one site for the rest of the run. Each site owns one static ignore
+// flag, so a site inside a template has one flag per instantiation. A passing check costs the
+// flag test and the condition.
+//
+// Report format (two lines):
+//   Assertion failed: "<condition>" (<comment>)
+//   in <function> in <source file> at line <line>
+#pragma once
+
+// Reports a failed check at a site; sets *pIgnore when the answer was Ignore. Returns true for Abort.
+bool ReportFailedCheck(const char* pCondition, const char* pComment, const char* pFunction,
+                       const char* pFile, int Line, bool* pIgnore);
+
+#define ASSERTDESC(Condition, Comment)                                                          \
+    do                                                                                          \
+    {                                                                                           \
+        static bool s_AssertIgnore = false;                                                     \
+        if (!s_AssertIgnore && !(Condition))                                                    \
+            ReportFailedCheck(#Condition, Comment, __PRETTY_FUNCTION__, __FILE__, __LINE__,     \
+                              &s_AssertIgnore);                                                 \
+    } while (0)
+
+#define ASSERT(Condition) ASSERTDESC(Condition, "")

@@ -1,0 +1,15 @@
+// platformdebugoutput -- the two places report texts go: the process's standard output and the
+// debugger's output window.
+//
+// Neither has a window of its own on a terminal, and both would land on the game's screen, so each
+// goes through a replaceable handler. By default standard output is written unchanged to fd 1, and
+// debugger output is appended to the file named by QUARNIX_DEBUG_LOG when that is set, else written
+// to standard error. The terminal back-end installs its own handlers while it owns the screen.
+#pragma once
+
+typedef void (*TextOutputHandler)(const char* pText);
+
+void PlatformStandardOutput(const char* pText);                          // writes a text to standard output
+void PlatformDebugOutput(const char* pText);                             // hands a text to the debugger output
+TextOutputHandler SetStandardOutputHandler(TextOutputHandler Handler);   // replaces the writer (null: default); returns the previous one
+TextOutputHandler SetDebugOutputHandler(TextOutputHandler Handler);      // replaces the writer (null: default); returns the previous one

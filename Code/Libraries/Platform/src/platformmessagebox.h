@@ -1,0 +1,20 @@
+// platformmessagebox -- the blocking Abort / Retry / Ignore question of a failed check.
+//
+// The answer comes from the installed handler: the game draws its box over the screen; tests
+// install their own. Without a handler the question is asked on the controlling terminal
+// (/dev/tty) when there is one, else answered by QUARNIX_ASSERT_ANSWER (abort, retry or ignore;
+// ignore when unset or unreadable), so an unattended run reports each failing site once.
+#pragma once
+
+enum EMessageBoxResult
+{
+    EMBR_Abort,
+    EMBR_Retry,
+    EMBR_Ignore,
+};
+
+typedef EMessageBoxResult (*MessageBoxHandler)(const char* pText, const char* pCaption);
+
+EMessageBoxResult PlatformMessageBox(const char* pText, const char* pCaption);   // blocks until answered
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler Handler);               // installs a handler (null: default); returns the previous one
+EMessageBoxResult PlatformDefaultAnswer();                                       // the answer QUARNIX_ASSERT_ANSWER names (ignore by default)

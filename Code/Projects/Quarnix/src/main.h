@@ -1,0 +1,6 @@
+// main -- the game's entry, the start-of-game reset and the frame.
+#pragma once
+
+int  RunProgram(int ArgumentCount, char** ppArguments);   // the whole program: start-up, games until Escape; returns the exit code
+void StartGame();                                          // resets the world to the first wave
+bool RunFrame();                                           // advances, draws and presents one frame; false ends the current game

@@ -9,11 +9,23 @@
 // Report format (two lines):
 //   Assertion failed: "<condition>" (<comment>)
 //   in <function> in <source file> at line <line>
+//
+// The function is the qualified name with template arguments filled in ("Array<SEntity>::operator[]",
+// "Keyboard::IsHigh"). A report is composed on the stack in bounded buffers and allocates nothing
+// of its own, so checks may fail during static initialisation and at exit.
 #pragma once
 
 // Reports a failed check at a site; sets *pIgnore when the answer was Ignore. Returns true for Abort.
 bool ReportFailedCheck(const char* pCondition, const char* pComment, const char* pFunction,
                        const char* pFile, int Line, bool* pIgnore);
+
+// Shows a composed report in the Abort / Retry / Ignore box; sets *pIgnore on Ignore. Returns true for Abort.
+bool ReportAssertion(const char* pMessage, bool* pIgnore);
+
+// Writes the qualified name of a compiler function signature into pOut (cut to OutSize bytes with
+// its terminator): "T& Array<T>::operator[](unsigned int) [with T = SEntity]" gives
+// "Array<SEntity>::operator[]". Returns the length written.
+unsigned FormatFunctionName(const char* pSignature, char* pOut, unsigned OutSize);
 
 #define ASSERTDESC(Condition, Comment)                                                          \
     do                                                                                          \

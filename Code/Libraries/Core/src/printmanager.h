@@ -1,0 +1,31 @@
+// printmanager -- the engine's debug-print router: channel thresholds, one formatting buffer, and
+// the outputs every printed text goes to (standard output, the debugger, an optional log stream).
+//
+// One instance, created on first use and never destroyed. A print names a channel (or none) and a
+// level; it is emitted when the level is at most the channel's threshold. A channel without an
+// entry takes the default channel's threshold (the entry keyed by the empty name), else 0.
+#pragma once
+
+class IDataStream;
+
+class PrintManager
+{
+public:
+    static PrintManager* GetInstance();   // the one print manager, created on the first call
+
+    // Formats and emits a text on a channel (null: the default channel) at a level; texts longer
+    // than the buffer are cut.
+    void Print(const char* pChannel, int Level, const char* pFormat, ...) __attribute__((format(printf, 4, 5)));
+
+    void         SetLogStream(IDataStream* pStream) { m_LogStream = pStream; }   // also copies every text to pStream (null: none)
+    IDataStream* GetLogStream() const { return m_LogStream; }                   // the attached log stream, or null
+
+    static const int kPrintBufferSize = 2048;
+
+    char*        m_PrintBuffer;   // kPrintBufferSize bytes, the text of the latest print
+    IDataStream* m_LogStream;     // receives every printed text when set
+
+private:
+    PrintManager();
+    int GetThreshold(const char* pChannel) const;
+};

@@ -1,0 +1,73 @@
+// reportcapture -- a test fixture that catches what failed checks print and answers their box.
+#pragma once
+
+#include "platformdebugoutput.h"
+#include "platformmessagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// While alive, standard output, debugger output and the box go to these records instead of the
+// terminal; the box answers with s_Answer.
+class ReportCapture
+{
+public:
+    ReportCapture()
+    {
+        Reset();
+        s_Answer = EMBR_Ignore;
+        m_PreviousStandard = SetStandardOutputHandler(&CaptureStandard);
+        m_PreviousDebug = SetDebugOutputHandler(&CaptureDebug);
+        m_PreviousBox = SetMessageBoxHandler(&AnswerBox);
+    }
+    ~ReportCapture()
+    {
+        SetStandardOutputHandler(m_PreviousStandard);
+        SetDebugOutputHandler(m_PreviousDebug);
+        SetMessageBoxHandler(m_PreviousBox);
+    }
+
+    static void Reset()
+    {
+        s_Standard.clear();
+        s_Debug.clear();
+        s_BoxTexts.clear();
+        s_BoxCaptions.clear();
+        s_StandardAtBox.clear();
+    }
+
+    // Number of boxes shown since the last Reset.
+    static size_t Boxes() { return s_BoxTexts.size(); }
+
+    static inline std::string              s_Standard;       // all standard output
+    static inline std::string              s_Debug;          // all debugger output
+    static inline std::vector<std::string> s_BoxTexts;       // text of every box shown
+    static inline std::vector<std::string> s_BoxCaptions;    // caption of every box shown
+    static inline std::vector<std::string> s_StandardAtBox;  // standard output as it stood when each box opened
+    static inline EMessageBoxResult        s_Answer = EMBR_Ignore;
+
+private:
+    static void CaptureStandard(const char* pText) { s_Standard += pText; }
+    static void CaptureDebug(const char* pText) { s_Debug += pText; }
+    static EMessageBoxResult AnswerBox(const char* pText, const char* pCaption)
+    {
+        s_BoxTexts.push_back(pText);
+        s_BoxCaptions.push_back(pCaption);
+        s_StandardAtBox.push_back(s_Standard);
+        return s_Answer;
+    }
+
+    TextOutputHandler m_PreviousStandard;
+    TextOutputHandler m_PreviousDebug;
+    MessageBoxHandler m_PreviousBox;
+};
+
+// The report a check at a line of a source file produces.
+inline std::string ExpectedReport(const char* pCondition, const char* pComment, const char* pFunction,
+                                  const char* pFile, int Line)
+{
+    return std::string("Assertion failed: \"") + pCondition + "\" (" + pComment + ")\nin " + pFunction +
+           " in " + pFile + " at line " + std::to_string(Line) + "\n";
+}

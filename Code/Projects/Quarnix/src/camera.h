@@ -1,0 +1,40 @@
+// camera -- the eye in the cockpit, its lens, and the world, view and projection transforms.
+//
+// g_WorldViewProjection is always the product g_WorldMatrix * g_ViewMatrix * g_ProjectionMatrix
+// (row vectors: world first); every setter recomputes it.
+#pragma once
+
+#include "matrix.h"
+
+//----------------------------------------------------------------------------------
+// Types
+//----------------------------------------------------------------------------------
+struct SCamera
+{
+    Vector m_Location;                 // eye position
+    Vector m_Orientation;              // x pitch, y roll, z yaw in radians
+    float  m_NearClip = 0.001f;        // nothing nearer than this is drawn
+    float  m_FarClip = 100.0f;         // feeds the projection only; nothing is clipped against it
+    float  m_FieldOfView = 50.0f;      // vertical, in degrees
+    float  m_AspectRatio = 3.2f;       // 80 columns over 25 rows: a character cell counts as square
+
+    Matrix GetViewMatrix() const;        // world to view space from the pose
+    Matrix GetProjectionMatrix() const;  // the perspective lens
+};
+
+//----------------------------------------------------------------------------------
+// Global Variables
+//----------------------------------------------------------------------------------
+extern SCamera g_Camera;               // follows the player while alive; keeps its last pose otherwise
+extern Matrix  g_WorldMatrix;          // entity space to world space of the entity being drawn
+extern Matrix  g_ViewMatrix;           // world space to view space
+extern Matrix  g_ProjectionMatrix;     // view space to clip space
+extern Matrix  g_WorldViewProjection;  // the product of the three
+
+//----------------------------------------------------------------------------------
+// Module Functions
+//----------------------------------------------------------------------------------
+void SetWorldMatrix(const Matrix& World);            // installs the world matrix, refreshes the product
+void SetViewMatrix(const Matrix& View);              // installs the view matrix, refreshes the product
+void SetProjectionMatrix(const Matrix& Projection);  // installs the projection matrix, refreshes the product
+void SetCameraMatrices();                            // per frame: the camera's view, then its projection

@@ -1,0 +1,26 @@
+// draw -- the wireframe drawing of entities: the cell mapping, meshes, lines and explosion debris.
+//
+// Every line of a mesh is projected through g_WorldViewProjection and walked cell by cell into
+// the renderer's buffer with its own character and colour. There is no depth buffer: later
+// drawing covers earlier drawing, and the draw layers of g_Entities give the order. Lines are
+// dropped, never clipped, when an end is not in front of the camera; nothing is clipped against
+// the far distance or the screen edges before the walk.
+#pragma once
+
+#include "content.h"
+#include "entities.h"
+
+//----------------------------------------------------------------------------------
+// Global Variables
+//----------------------------------------------------------------------------------
+extern char          g_LineChar;    // character of the line being drawn
+extern unsigned char g_LineColor;   // colour attribute of the line being drawn
+
+//----------------------------------------------------------------------------------
+// Module Functions
+//----------------------------------------------------------------------------------
+bool MapToCell(const Vector& Point, int& Column, int& Row);   // projects Point; false when it is not in front of the camera or its cell lies outside 32-bit range
+void DrawWorld();                                            // DrawEntity for every entity of g_Entities, lowest layer first
+void DrawEntity(SEntity& Entity);                            // the entity's mesh at its pose, and an explosion's debris dots
+void DrawMesh(const SMesh& Mesh);                            // every line of the mesh through g_WorldViewProjection, in mesh order
+void DrawLine(int x0, int y0, int x1, int y1);               // Bresenham walk from (x0, y0) to (x1, y1) inclusive; writes only the on-screen cells

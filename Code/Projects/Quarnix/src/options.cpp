@@ -1,0 +1,142 @@
+// options -- the command line: one table of options, their parsing and the --help text.
+#include "options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+SProgramOptions g_Options;
+
+static const SOptionDef s_OptionDefs[] = {
+    {"--help",     nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Help),       "show these options and end"},
+    {"--fps",      "N",       EOK_Count,   offsetof(SProgramOptions, m_Fps),        "run at most N frames per second (default: as fast as the machine allows)"},
+    {"--frames",   "N",       EOK_Count,   offsetof(SProgramOptions, m_Frames),     "end the program after N frames"},
+    {"--seed",     "N",       EOK_Seed,    offsetof(SProgramOptions, m_Seed),       "seed the random numbers with N instead of the time"},
+    {"--headless", nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Headless),   "use no terminal: no screen, no keyboard, check answers from QUARNIX_ASSERT_ANSWER"},
+    {"--dt",       "SECONDS", EOK_Seconds, offsetof(SProgramOptions, m_DeltaTime),  "give every frame this fixed time (default when headless: 1/60)"},
+    {"--screen",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ScreenFile), "write the last presented frame to FILE at the end"},
+    {"--keys",     "FILE",    EOK_File,    offsetof(SProgramOptions, m_KeysFile),   "take key states from the script FILE (lines 'FRAME KEY down|up')"},
+};
+
+static const SOptionDef* FindOption(const char* pName, size_t NameLength)
+{
+    for (const SOptionDef& Def : s_OptionDefs)
+        if (strlen(Def.m_Name) == NameLength && strncmp(Def.m_Name, pName, NameLength) == 0)
+            return &Def;
+    return nullptr;
+}
+
+// Stores the checked value of one option; false with a message when the text does not fit its kind.
+static bool StoreValue(const SOptionDef& Def, const char* pText, SProgramOptions* pOptions, char* pError,
+                       unsigned ErrorSize)
+{
+    char* pValue = reinterpret_cast<char*>(pOptions) + Def.m_Offset;
+    char* pEnd = nullptr;
+    errno = 0;
+    switch (Def.m_Kind)
+    {
+    case EOK_Flag:
+        *reinterpret_cast<bool*>(pValue) = true;
+        return true;
+    case EOK_Count:
+    {
+        long Number = strtol(pText, &pEnd, 10);
+        if (pEnd == pText || *pEnd || errno || Number < 1 || Number > 1000000000)
+            break;
+        *reinterpret_cast<int*>(pValue) = int(Number);
+        return true;
+    }
+    case EOK_Seed:
+    {
+        long long Number = strtoll(pText, &pEnd, 10);
+        if (pEnd == pText || *pEnd || errno || Number < 0 || Number > 4294967295LL)
+            break;
+        *reinterpret_cast<long long*>(pValue) = Number;
+        return true;
+    }
+    case EOK_Seconds:
+    {
+        double Seconds = strtod(pText, &pEnd);
+        if (pEnd == pText || *pEnd || errno || !(Seconds > 0.0 && Seconds <= 1.0))
+            break;
+        *reinterpret_cast<double*>(pValue) = Seconds;
+        return true;
+    }
+    case EOK_File:
+        if (!pText[0])
+            break;
+        *reinterpret_cast<const char**>(pValue) = pText;
+        return true;
+    }
+
+    static const char* const s_KindTexts[] = {
+        "", "a whole number from 1 up", "a whole number from 0 to 4294967295",
+        "a number of seconds above 0 and at most 1", "a file name"};
+    snprintf(pError, ErrorSize, "%s needs %s, not '%s'", Def.m_Name, s_KindTexts[Def.m_Kind], pText);
+    return false;
+}
+
+EOptionsResult ParseOptions(int ArgumentCount, char** ppArguments, SProgramOptions* pOptions, char* pError,
+                            unsigned ErrorSize)
+{
+    for (int i = 1; i < ArgumentCount; ++i)
+    {
+        const char* pArgument = ppArguments[i];
+        const char* pEquals = strchr(pArgument, '=');
+        size_t NameLength = pEquals ? size_t(pEquals - pArgument) : strlen(pArgument);
+        const SOptionDef* pDef = strcmp(pArgument, "-h") == 0 ? FindOption("--help", 6)
+                                                               : FindOption(pArgument, NameLength);
+        if (!pDef)
+        {
+            snprintf(pError, ErrorSize, "unknown option '%s' (--help lists the options)", pArgument);
+            return EOR_Error;
+        }
+
+        const char* pText = "";
+        if (pDef->m_Kind == EOK_Flag)
+        {
+            if (pEquals)
+            {
+                snprintf(pError, ErrorSize, "%s takes no value", pDef->m_Name);
+                return EOR_Error;
+            }
+        }
+        else if (pEquals)
+        {
+            pText = pEquals + 1;
+        }
+        else if (i + 1 < ArgumentCount)
+        {
+            pText = ppArguments[++i];
+        }
+        else
+        {
+            snprintf(pError, ErrorSize, "%s needs a value: %s %s", pDef->m_Name, pDef->m_Name, pDef->m_Argument);
+            return EOR_Error;
+        }
+        if (!StoreValue(*pDef, pText, pOptions, pError, ErrorSize))
+            return EOR_Error;
+    }
+    return EOR_Run;
+}
+
+void PrintUsage(const char* pProgramName)
+{
+    printf("Usage: %s [OPTION]...\n"
+           "A wireframe space shooter in an 80 x 25 terminal. W/Up forward, S/Down back, A and D\n"
+           "strafe, Q/Left and E/Right turn, Space or Ctrl fire, Enter restarts after death, Esc ends.\n\n"
+           "Options:\n",
+           pProgramName);
+    for (const SOptionDef& Def : s_OptionDefs)
+    {
+        char Name[40];
+        snprintf(Name, sizeof(Name), "%s%s%s", Def.m_Name, Def.m_Argument ? " " : "",
+                 Def.m_Argument ? Def.m_Argument : "");
+        printf("  %-18s %s\n", Name, Def.m_Help);
+    }
+    printf("\nEnvironment:\n"
+           "  QUARNIX_COLOR=16|truecolor   colour mode (default: truecolor when COLORTERM says so)\n"
+           "  QUARNIX_ASSERT_ANSWER=abort|retry|ignore   answer to failed checks when no one can be asked\n");
+    fflush(stdout);
+}

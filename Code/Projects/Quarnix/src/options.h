@@ -1,0 +1,51 @@
+// options -- the command line: one table of options, their parsing and the --help text.
+//
+// Every option is one row of the table in options.cpp: its name, the name of its argument, the
+// kind of value it takes (which fixes how the text is checked) and where the value goes in
+// SProgramOptions. Adding an option is a field here and a row there. Arguments are given as
+// "--name VALUE" or "--name=VALUE"; a later repeat of an option replaces the earlier value.
+#pragma once
+
+#include <cstddef>
+
+struct SProgramOptions
+{
+    bool        m_Help = false;              // --help: print the options and end
+    int         m_Fps = 0;                   // --fps: frame-rate cap, 0 for none
+    int         m_Frames = 0;                // --frames: frames to run before the program ends, 0 for no limit
+    long long   m_Seed = -1;                 // --seed: random seed, -1 for the calendar time
+    bool        m_Headless = false;          // --headless: no terminal at all
+    double      m_DeltaTime = 0.0;           // --dt: fixed frame time in seconds, 0 for measured (1/60 when headless)
+    const char* m_ScreenFile = nullptr;      // --screen: file receiving the last presented frame
+    const char* m_KeysFile = nullptr;        // --keys: scripted key states
+};
+
+enum EOptionKind
+{
+    EOK_Flag,      // no argument; sets a bool
+    EOK_Count,     // a whole number from 1 up, into an int
+    EOK_Seed,      // a whole number from 0 to 4294967295, into a long long
+    EOK_Seconds,   // a number of seconds above 0 and at most 1, into a double
+    EOK_File,      // a non-empty file name, into a const char* (the argument text itself)
+};
+
+struct SOptionDef
+{
+    const char* m_Name;        // "--fps"
+    const char* m_Argument;    // argument name shown by --help, null for a flag
+    EOptionKind m_Kind;
+    size_t      m_Offset;      // offset of the value in SProgramOptions
+    const char* m_Help;        // one line for --help
+};
+
+enum EOptionsResult
+{
+    EOR_Run,      // options read; start the program
+    EOR_Error,    // a bad command line; the message is in the error buffer
+};
+
+EOptionsResult ParseOptions(int ArgumentCount, char** ppArguments, SProgramOptions* pOptions,
+                            char* pError, unsigned ErrorSize);   // fills pOptions from argv[1..]
+void PrintUsage(const char* pProgramName);                      // the --help text on standard output
+
+extern SProgramOptions g_Options;   // the options of this run

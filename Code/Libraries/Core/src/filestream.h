@@ -1,0 +1,38 @@
+// filestream -- a data stream over a file of the standard C library.
+//
+// A file that cannot be opened is reported once at construction; the stream then has no file, and
+// every operation on it fails quietly: reads and writes return 0, positions are -1, the size is 0
+// and the stream is at its end. A negative byte count transfers nothing and returns 0. A check on
+// the mode that has been answered still lets the transfer be tried: the C library refuses it.
+#pragma once
+
+#include "idatastream.h"
+
+#include <cstdio>
+
+enum EFileMode
+{
+    EFM_Read = 1,     // existing file, raw bytes in
+    EFM_Write = 2,    // new or emptied file, raw bytes out
+    EFM_Append = 3,   // bytes out at the end of a new or existing file
+};
+
+class FileStream : public IDataStream
+{
+public:
+    FileStream(const char* pFilename, EFileMode Mode);   // opens the file; reports a file that cannot be opened
+    ~FileStream() override;                              // closes the file
+
+    int Read(int NumBytes, void* pBuffer) override;          // one block of NumBytes from the file; 1 or 0
+    int Write(int NumBytes, const void* pBuffer) override;   // one block of NumBytes to the file; 1 or 0
+    int PrintF(const char* pFormat, ...) override            // writes formatted text without its terminator
+        __attribute__((format(printf, 2, 3)));
+    int SetPos(int Position) override;                       // seeks from the start; 0 on success
+    int GetPos() override;                                   // the file position
+    int EOS() override;                                      // non-zero once a read has hit the end of the file
+    int Size() override;                                     // the file's size; the position is left where it was
+
+private:
+    FILE*     m_TheFile;    // the open file, or null when opening failed
+    EFileMode m_FileMode;   // the mode the file was opened with
+};

@@ -1,0 +1,28 @@
+// memorystream -- a data stream over a caller's memory block.
+//
+// The stream never allocates for transfers and never releases the block: it stays with its owner,
+// who keeps it alive for the life of the stream. A transfer that would run past the end of the
+// block moves nothing and returns 0.
+#pragma once
+
+#include "idatastream.h"
+
+class MemoryStream : public IDataStream
+{
+public:
+    MemoryStream(void* pBuffer, unsigned int Size);   // a stream over Size bytes at pBuffer, positioned at 0
+
+    int Read(int NumBytes, void* pBuffer) override;          // copies out of the block; 0 and no copy when it does not fit
+    int Write(int NumBytes, const void* pBuffer) override;   // copies into the block; 0 and no copy when it does not fit
+    int PrintF(const char* pFormat, ...) override            // writes formatted text without its terminator
+        __attribute__((format(printf, 2, 3)));
+    int SetPos(int Position) override;                       // any position is accepted; returns 1
+    int GetPos() override;                                   // the current offset
+    int EOS() override;                                      // true at or past the end of a non-empty block
+    int Size() override;                                     // the block's size
+
+private:
+    unsigned char* m_Buffer;   // the caller's block, not owned
+    unsigned int   m_Size;     // bytes in the block
+    unsigned int   m_Offset;   // current position
+};

@@ -1,0 +1,82 @@
+// streamtestsupport -- scratch files and source paths shared by the stream and package tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+// The path the build gives a source file of the core library, as failed checks report it.
+inline std::string CoreSourcePath(const char* pFile)
+{
+    std::string Path = __FILE__;
+    Path.erase(Path.rfind("tests/"));
+    return Path + "src/" + pFile;
+}
+
+// The line of a core source file that holds a text (its first occurrence), or 0.
+inline int SourceLineOf(const char* pFile, const char* pText)
+{
+    FILE* pSource = fopen(CoreSourcePath(pFile).c_str(), "r");
+    if (!pSource)
+        return 0;
+    char Line[1024];
+    int Number = 0;
+    int Found = 0;
+    while (!Found && fgets(Line, sizeof(Line), pSource))
+    {
+        ++Number;
+        if (strstr(Line, pText))
+            Found = Number;
+    }
+    fclose(pSource);
+    return Found;
+}
+
+// A fresh directory for one test, removed with everything in it at the end.
+class ScratchDirectory
+{
+public:
+    ScratchDirectory()
+    {
+        char Template[] = "/tmp/quarnix-streams-XXXXXX";
+        const char* pMade = mkdtemp(Template);
+        EXPECT_NE(pMade, nullptr);
+        m_Path = pMade ? pMade : "/tmp";
+    }
+    ~ScratchDirectory()
+    {
+        const std::string Command = "rm -rf '" + m_Path + "'";
+        EXPECT_EQ(system(Command.c_str()), 0);
+    }
+
+    std::string Path(const std::string& Name) const { return m_Path + "/" + Name; }
+
+    void WriteFile(const std::string& Name, const std::string& Bytes) const
+    {
+        FILE* pFile = fopen(Path(Name).c_str(), "wb");
+        ASSERT_NE(pFile, nullptr);
+        fwrite(Bytes.data(), 1, Bytes.size(), pFile);
+        fclose(pFile);
+    }
+
+    std::string ReadFile(const std::string& Name) const
+    {
+        std::string Bytes;
+        FILE* pFile = fopen(Path(Name).c_str(), "rb");
+        if (!pFile)
+            return Bytes;
+        char Chunk[4096];
+        size_t Count;
+        while ((Count = fread(Chunk, 1, sizeof(Chunk), pFile)) > 0)
+            Bytes.append(Chunk, Count);
+        fclose(pFile);
+        return Bytes;
+    }
+
+private:
+    std::string m_Path;
+};

@@ -1,0 +1,137 @@
+// openalmixer -- the mixer over OpenAL Soft, with sound files decoded by libsndfile.
+//
+// Voices are a fixed pool of sources made at Init. Pan is the direction of a source placed on a
+// circle around the listener (OpenAL's own distance model is off: gains come from the caller). The
+// reverb group is an auxiliary effect slot holding an EAX reverb; its channels send to the slot and
+// take the dry level as a direct filter. Sample sounds are decoded whole into one buffer; a stream
+// keeps four buffers of 4096 frames queued, refilled by Update on the caller's thread.
+//
+// Output is a sound device or the loopback device. The loopback device mixes nothing by itself:
+// each Update renders exactly the elapsed time given, then hands the samples (stereo float, 44.1 kHz)
+// to a render callback and a WAV file when set, or drops them. So channels play and end in time
+// without a device, and a captured mix is in step with the frames that made it. A device that cannot
+// be opened falls back to the loopback device, once saying so on the debug output.
+#pragma once
+
+#include "mixer.h"
+
+enum EMixerOutput
+{
+    EMO_Device,     // the default sound device; the loopback device when there is none
+    EMO_Loopback,   // always the loopback device, rendered by Update
+};
+
+// Receives each rendered block: NumFrames frames of interleaved left and right samples.
+typedef void (*MixerRenderCallback)(void* pUserData, const float* pSamples, int NumFrames);
+
+// The reverb's parameters as OpenAL's EAX reverb and a direct low-pass filter take them.
+struct SEFXReverb
+{
+    float m_Gain;                // master level, 0 to 1
+    float m_GainHF;              // high-frequency level, 0 to 1
+    float m_RoomRolloffFactor;   // 0 to 10
+    float m_DecayTime;           // seconds, 0.1 to 20
+    float m_DecayHFRatio;        // 0.1 to 2
+    float m_ReflectionsGain;     // 0 to 3.16
+    float m_ReflectionsDelay;    // seconds, 0 to 0.3
+    float m_LateReverbGain;      // 0 to 10
+    float m_LateReverbDelay;     // seconds, 0 to 0.1
+    float m_Diffusion;           // 0 to 1
+    float m_Density;             // 0 to 1
+    float m_HFReference;         // hertz, 1000 to 20000
+    float m_DryGain;             // gain of the group's untreated signal, 0 to 1
+};
+
+// Converts ERP_Count reverb parameters (millibels, percent) to OpenAL's units, clamped to its ranges.
+void ConvertReverbParameters(const float* pParameters, SEFXReverb& Reverb);
+
+class OpenALMixer : public IMixer
+{
+public:
+    static const int s_SampleRate = 44100;   // output rate of the loopback device
+
+    explicit OpenALMixer(EMixerOutput Output);
+    virtual ~OpenALMixer();
+
+    virtual bool Init(int MaxChannels);
+    virtual void Update(float ElapsedSeconds);
+
+    virtual MixerSound CreateSampleSound(const void* pData, unsigned int NumBytes, bool Looping);
+    virtual MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset, unsigned int Length, bool Looping);
+    virtual void ReleaseSound(MixerSound Sound);
+    virtual unsigned int GetSoundLength(MixerSound Sound);
+
+    virtual MixerChannel PlaySound(MixerSound Sound, bool Paused);
+    virtual int GetChannelsPlaying();
+
+    virtual void SetChannelPaused(MixerChannel Channel, bool Paused);
+    virtual bool GetChannelPaused(MixerChannel Channel);
+    virtual bool IsChannelPlaying(MixerChannel Channel);
+    virtual void StopChannel(MixerChannel Channel);
+    virtual void SetChannelVolume(MixerChannel Channel, float Volume);
+    virtual void SetChannelPan(MixerChannel Channel, float Pan);
+    virtual void SetChannelGroup(MixerChannel Channel, MixerGroup Group);
+    virtual unsigned int GetChannelPosition(MixerChannel Channel);
+
+    virtual MixerGroup CreateChannelGroup(const char* pName);
+    virtual void ReleaseChannelGroup(MixerGroup Group);
+    virtual MixerDSP CreateReverbDSP();
+    virtual void AddGroupDSP(MixerGroup Group, MixerDSP DSP);
+    virtual void SetDSPParameter(MixerDSP DSP, int Index, float Value);
+    virtual void ReleaseDSP(MixerDSP DSP);
+
+    bool IsLoopback() const;                                              // true when Update renders the mix
+    int GetNumVoices() const;                                             // voices made by Init
+    void SetRenderCallback(MixerRenderCallback Callback, void* pUserData);   // loopback only; null stops it
+    bool OpenWavFile(const char* pFilename);                              // loopback only: also writes the mix as 16-bit stereo WAV
+
+    struct SVoice;
+    struct SSound;
+    struct SGroup;
+    struct SDSP;
+
+private:
+    OpenALMixer(const OpenALMixer&);
+    OpenALMixer& operator=(const OpenALMixer&);
+
+    bool UseContext();
+    bool OpenDevice(int MaxChannels);
+    bool OpenLoopbackDevice(int MaxChannels);
+    SSound* FindSound(MixerSound Sound);
+    SVoice* FindVoice(MixerChannel Channel);
+    SGroup* FindGroup(MixerGroup Group);
+    SDSP* FindDSP(MixerDSP DSP);
+    bool HasEnded(SVoice& Voice);
+    void FreeVoice(SVoice& Voice);
+    SVoice& TakeVoice();
+    void ApplyRouting(SVoice& Voice);
+    void ApplyRoutingToGroup(MixerGroup Group);
+    void ApplyDSP(SDSP& DSP);
+    MixerSound AddSound(SSound* pSound);
+    void StartStream(SVoice& Voice, SSound& Sound);
+    void RefillStream(SVoice& Voice, SSound& Sound);
+    void RefillStreams();
+    void RenderFrames(int NumFrames);
+
+    EMixerOutput m_Output;
+    bool m_IsLoopback;
+    void* m_Device;                       // ALCdevice
+    void* m_Context;                      // ALCcontext
+    bool m_HasEffects;                    // EFX present
+    SVoice* m_Voices;
+    int m_NumVoices;
+    unsigned long long m_PlayCount;       // orders voices by start, for stealing the oldest
+    SSound** m_Sounds;                    // slots; a null slot is free
+    int m_NumSoundSlots;
+    SGroup* m_Groups;
+    int m_NumGroups;
+    SDSP* m_DSPs;
+    int m_NumDSPs;
+    double m_ElapsedTime;                 // loopback: seconds rendered or owed since Init
+    unsigned long long m_RenderedFrames;  // loopback: frames rendered since Init
+    float* m_RenderBuffer;
+    MixerRenderCallback m_RenderCallback;
+    void* m_RenderUserData;
+    void* m_WavFile;                      // SNDFILE
+    short* m_StreamBuffer;                // scratch for decoding one stream buffer
+};

@@ -1,0 +1,137 @@
+// audiotestsupport -- tone files in memory, a capture of the loopback mix and level measures.
+#include "audiotestsupport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// OpenAL Soft reads its settings once, at its first use: point it at ours before any test runs.
+static struct SOpenALTestSettings
+{
+    SOpenALTestSettings()
+    {
+        setenv("ALSOFT_CONF", AUDIO_TESTS_ALSOFT_CONF, 1);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+        unsetenv("ALSOFT_DEFAULT_REVERB");
+    }
+} s_OpenALTestSettings;
+
+static void PutLittleEndian(std::vector<unsigned char>& Bytes, unsigned int Value, int NumBytes)
+{
+    for (int i = 0; i < NumBytes; ++i)
+        Bytes.push_back((unsigned char)((Value >> (8 * i)) & 0xFF));
+}
+
+std::vector<unsigned char> MakeWav(const std::vector<short>& Samples, int SampleRate, int NumChannels)
+{
+    unsigned int DataBytes = unsigned(Samples.size() * 2);
+    std::vector<unsigned char> Bytes;
+    Bytes.insert(Bytes.end(), { 'R', 'I', 'F', 'F' });
+    PutLittleEndian(Bytes, 36 + DataBytes, 4);
+    Bytes.insert(Bytes.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
+    PutLittleEndian(Bytes, 16, 4);
+    PutLittleEndian(Bytes, 1, 2);   // PCM
+    PutLittleEndian(Bytes, unsigned(NumChannels), 2);
+    PutLittleEndian(Bytes, unsigned(SampleRate), 4);
+    PutLittleEndian(Bytes, unsigned(SampleRate * NumChannels * 2), 4);
+    PutLittleEndian(Bytes, unsigned(NumChannels * 2), 2);
+    PutLittleEndian(Bytes, 16, 2);
+    Bytes.insert(Bytes.end(), { 'd', 'a', 't', 'a' });
+    PutLittleEndian(Bytes, DataBytes, 4);
+    for (short Sample : Samples)
+        PutLittleEndian(Bytes, (unsigned short)Sample, 2);
+    return Bytes;
+}
+
+std::vector<unsigned char> MakeToneWav(float Seconds, float Frequency, float Peak, int SampleRate, int NumChannels)
+{
+    size_t NumFrames = size_t(Seconds * SampleRate + 0.5f);
+    std::vector<short> Samples;
+    for (size_t i = 0; i < NumFrames; ++i)
+    {
+        double Value = Peak * sin(2.0 * M_PI * Frequency * double(i) / SampleRate);
+        for (int Channel = 0; Channel < NumChannels; ++Channel)
+            Samples.push_back(short(lround(Value * 32767.0)));
+    }
+    return MakeWav(Samples, SampleRate, NumChannels);
+}
+
+bool WriteBytes(const std::string& Path, const std::vector<unsigned char>& Bytes)
+{
+    FILE* pFile = fopen(Path.c_str(), "wb");
+    if (!pFile)
+        return false;
+    bool Written = Bytes.empty() || fwrite(Bytes.data(), Bytes.size(), 1, pFile) == 1;
+    return fclose(pFile) == 0 && Written;
+}
+
+static int RemoveEntry(const char* pPath, const struct stat*, int, struct FTW*)
+{
+    return remove(pPath);
+}
+
+// The scratch directory goes when the test program ends.
+static struct SScratchDirectory
+{
+    std::string m_Path;
+    ~SScratchDirectory()
+    {
+        if (!m_Path.empty())
+            nftw(m_Path.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
+    }
+} s_Scratch;
+
+std::string TempPath(const char* pName)
+{
+    std::string& s_Directory = s_Scratch.m_Path;
+    if (s_Directory.empty())
+    {
+        const char* pTemp = getenv("TMPDIR");
+        s_Directory = std::string(pTemp && pTemp[0] ? pTemp : "/tmp") + "/quarnix-audio-tests-" + std::to_string(getpid());
+        mkdir(s_Directory.c_str(), 0700);
+    }
+    return s_Directory + "/" + pName;
+}
+
+void SCapture::Append(void* pUserData, const float* pSamples, int NumFrames)
+{
+    SCapture& Capture = *static_cast<SCapture*>(pUserData);
+    Capture.m_Samples.insert(Capture.m_Samples.end(), pSamples, pSamples + NumFrames * 2);
+}
+
+float SCapture::Rms(int Channel, size_t FirstFrame, size_t EndFrame) const
+{
+    if (EndFrame > NumFrames())
+        EndFrame = NumFrames();
+    if (EndFrame <= FirstFrame)
+        return 0.0f;
+    double Sum = 0.0;
+    for (size_t i = FirstFrame; i < EndFrame; ++i)
+        Sum += double(m_Samples[i * 2 + Channel]) * m_Samples[i * 2 + Channel];
+    return float(sqrt(Sum / double(EndFrame - FirstFrame)));
+}
+
+float SCapture::Peak(int Channel, size_t FirstFrame, size_t EndFrame) const
+{
+    float Peak = 0.0f;
+    for (size_t i = FirstFrame; i < EndFrame && i < NumFrames(); ++i)
+        Peak = std::max(Peak, std::fabs(m_Samples[i * 2 + Channel]));
+    return Peak;
+}
+
+size_t SCapture::LastAudibleFrame(float Threshold) const
+{
+    for (size_t i = NumFrames(); i > 0; --i)
+        if (std::fabs(m_Samples[(i - 1) * 2]) > Threshold || std::fabs(m_Samples[(i - 1) * 2 + 1]) > Threshold)
+            return i - 1;
+    return 0;
+}
+
+size_t SecondsToFrames(float Seconds)
+{
+    return size_t(Seconds * 44100.0f + 0.5f);
+}

@@ -1,0 +1,26 @@
+// audiotestsupport -- tone files in memory, a capture of the loopback mix and level measures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A mono or stereo 16-bit PCM WAV file image: a sine of the given frequency and peak (0 to 1).
+std::vector<unsigned char> MakeToneWav(float Seconds, float Frequency, float Peak, int SampleRate = 44100,
+                                       int NumChannels = 1);
+std::vector<unsigned char> MakeWav(const std::vector<short>& Samples, int SampleRate, int NumChannels);
+bool WriteBytes(const std::string& Path, const std::vector<unsigned char>& Bytes);
+std::string TempPath(const char* pName);   // a file name in a per-process scratch directory
+
+// Collects every frame the loopback device renders (interleaved left, right).
+struct SCapture
+{
+    std::vector<float> m_Samples;
+
+    static void Append(void* pUserData, const float* pSamples, int NumFrames);
+    size_t NumFrames() const { return m_Samples.size() / 2; }
+    float Rms(int Channel, size_t FirstFrame, size_t EndFrame) const;    // root mean square of one side
+    float Peak(int Channel, size_t FirstFrame, size_t EndFrame) const;   // largest magnitude of one side
+    size_t LastAudibleFrame(float Threshold) const;                     // last frame above the threshold, 0 if none
+};
+
+size_t SecondsToFrames(float Seconds);

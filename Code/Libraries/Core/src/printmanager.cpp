@@ -1,19 +1,8 @@
 // printmanager -- thresholds, bounded formatting and the three outputs of a print.
 #include "printmanager.h"
 
-#include "platformdebugoutput.h"
-#if __has_include("idatastream.h")
 #include "idatastream.h"
-#else
-// The stream interface's leading slots, until its header is in the tree.
-class IDataStream
-{
-public:
-    virtual ~IDataStream() {}
-    virtual int Read(int NumBytes, void* pBuffer) = 0;
-    virtual int Write(int NumBytes, const void* pData) = 0;
-};
-#endif
+#include "platformdebugoutput.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -49,9 +38,21 @@ PrintManager* PrintManager::GetInstance()
     return s_Instance;
 }
 
-int PrintManager::GetThreshold(const char*) const
+void PrintManager::SetChannelLevel(const char* pChannel, int Level)
 {
-    return 0;
+    m_ChannelLevels.Insert(HashedString(pChannel), Level);
+}
+
+int PrintManager::GetThreshold(const char* pChannel) const
+{
+    if (pChannel)
+    {
+        Map<HashedString, int>::Iterator Found = m_ChannelLevels.Find(HashedString(pChannel));
+        if (Found.m_Node)
+            return Found.GetValue();
+    }
+    Map<HashedString, int>::Iterator Default = m_ChannelLevels.Find(HashedString());
+    return Default.m_Node ? Default.GetValue() : 0;
 }
 
 void PrintManager::Print(const char* pChannel, int Level, const char* pFormat, ...)

@@ -6,6 +6,9 @@
 // entry takes the default channel's threshold (the entry keyed by the empty name), else 0.
 #pragma once
 
+#include "hashedstring.h"
+#include "map.h"
+
 class IDataStream;
 
 class PrintManager
@@ -17,13 +20,15 @@ public:
     // than the buffer are cut.
     void Print(const char* pChannel, int Level, const char* pFormat, ...) __attribute__((format(printf, 4, 5)));
 
+    void         SetChannelLevel(const char* pChannel, int Level);   // sets a channel's threshold (null or "": the default channel)
     void         SetLogStream(IDataStream* pStream) { m_LogStream = pStream; }   // also copies every text to pStream (null: none)
     IDataStream* GetLogStream() const { return m_LogStream; }                   // the attached log stream, or null
 
     static const int kPrintBufferSize = 2048;
 
-    char*        m_PrintBuffer;   // kPrintBufferSize bytes, the text of the latest print
-    IDataStream* m_LogStream;     // receives every printed text when set
+    Map<HashedString, int> m_ChannelLevels;   // threshold by channel name; the empty name is the default channel
+    char*                  m_PrintBuffer;     // kPrintBufferSize bytes, the text of the latest print
+    IDataStream*           m_LogStream;       // receives every printed text when set
 
 private:
     PrintManager();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -70,4 +72,31 @@ inline std::string ExpectedReport(const char* pCondition, const char* pComment, 
 {
     return std::string("Assertion failed: \"") + pCondition + "\" (" + pComment + ")\nin " + pFunction +
            " in " + pFile + " at line " + std::to_string(Line) + "\n";
+}
+
+// The text of the source line a captured report names ("... in <file> at line <n>\n"), or "" when
+// the report or the file cannot be read. Lets a test check that a report points at its check.
+inline std::string ReportedSourceLine(const std::string& Report)
+{
+    size_t LinePos = Report.rfind(" at line ");
+    size_t FilePos = Report.rfind(" in ", LinePos);
+    if (LinePos == std::string::npos || FilePos == std::string::npos)
+        return "";
+    std::string File = Report.substr(FilePos + 4, LinePos - FilePos - 4);
+    int Line = std::atoi(Report.c_str() + LinePos + 9);
+    FILE* pFile = std::fopen(File.c_str(), "r");
+    if (!pFile)
+        return "";
+    std::string Text;
+    char Buffer[1024];
+    for (int i = 1; std::fgets(Buffer, sizeof(Buffer), pFile); ++i)
+    {
+        if (i == Line)
+        {
+            Text = Buffer;
+            break;
+        }
+    }
+    std::fclose(pFile);
+    return Text;
 }

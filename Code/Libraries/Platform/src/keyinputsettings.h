@@ -1,0 +1,40 @@
+// keyinputsettings -- the tunable values of terminal key input, read from the environment.
+//
+//   QUARNIX_KEYS                  auto (default): the keyboard protocol where the terminal answers
+//                                 for it, else held keys guessed from autorepeat; legacy: always
+//                                 guess; kitty: push the protocol without asking; evdev: read the
+//                                 Linux input devices (every window's keys; never over ssh)
+//   QUARNIX_KEYS_ESCAPE_MS        wait after a lone ESC byte before it is the Escape key (40)
+//   QUARNIX_KEYS_DETECT_MS        wait for the terminal's answers at start-up (300)
+//   QUARNIX_KEYS_HOLD_FIRST_MS    a key without releases is down this long after its first byte (550)
+//   QUARNIX_KEYS_HOLD_FACTOR      once autorepeat runs, down this many repeat gaps after the last byte (2.5)
+//   QUARNIX_KEYS_HOLD_MIN_MS      ... but at least this long (60)
+//   QUARNIX_KEYS_HOLD_MAX_MS      ... and at most this long (150)
+//   QUARNIX_KEYS_EVDEV_DEVICE     evdev: one device to read (default: every keyboard in /dev/input)
+//
+// A value that is missing or does not read as a number in range keeps its default.
+#pragma once
+
+#include <cstdint>
+
+enum EKeySourceMode
+{
+    EKSM_Auto,
+    EKSM_Legacy,
+    EKSM_Kitty,
+    EKSM_Evdev,
+};
+
+struct SKeyInputSettings
+{
+    EKeySourceMode m_Mode = EKSM_Auto;
+    uint64_t       m_EscapeTimeoutUs = 40000;
+    uint64_t       m_DetectTimeoutUs = 300000;
+    uint64_t       m_FirstHoldUs = 550000;
+    float          m_RepeatHoldFactor = 2.5f;
+    uint64_t       m_MinRepeatHoldUs = 60000;
+    uint64_t       m_MaxRepeatHoldUs = 150000;
+    const char*    m_pEvdevDevice = nullptr;   // null: scan /dev/input
+};
+
+SKeyInputSettings ReadKeyInputSettings();   // the defaults above, overridden by the environment

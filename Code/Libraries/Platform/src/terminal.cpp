@@ -29,7 +29,6 @@
 static const char kSetUpScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[?1004h";
 static const char kGiveBackScreen[] = "\x1b[?2026l\x1b[?1004l\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 static const char kCancel[] = "\x18";
-static const unsigned kInputModeSize = 256;
 static const unsigned kKeptSize = 64 * 1024;
 static const int kGiveBackTimeoutMs = 1000;     // a terminal that takes no bytes for this long is gone
 static const int kBoxDrawTimeoutMs = 2000;
@@ -64,9 +63,8 @@ static volatile sig_atomic_t s_Active = 0;            // raw mode and the altern
 static volatile sig_atomic_t s_Suspended = 0;         // given back for Ctrl+Z, to be set up again
 static volatile sig_atomic_t s_ResizePending = 0;     // SIGWINCH seen
 static volatile sig_atomic_t s_RepaintPending = 0;    // the screen was set up again behind the presenter's back
-static volatile sig_atomic_t s_InputResetCount = 0;
-static char                  s_EnterInput[kInputModeSize] = {};
-static char                  s_LeaveInput[kInputModeSize] = {};
+static volatile sig_atomic_t s_SetUpHookPending = 0;  // the screen was set up again; the input's hook is still to run
+static STerminalHooks        s_Hooks;
 static int                   s_SizeBeforeColumns = 0;  // window size to ask back for, 0: none was changed
 static int                   s_SizeBeforeRows = 0;
 static char                  s_Kept[kKeptSize];
@@ -152,7 +150,6 @@ static void SetUpScreen()
 {
     tcsetattr(s_InputFd, TCSAFLUSH, &s_RawSettings);
     WriteText(s_OutputFd, kSetUpScreen);
-    WriteText(s_OutputFd, s_EnterInput);
     s_Active = 1;
 }
 
@@ -162,7 +159,8 @@ static void GiveBackScreen()
         return;
     s_Active = 0;
     WriteText(s_OutputFd, kCancel);
-    WriteText(s_OutputFd, s_LeaveInput);
+    if (s_Hooks.m_OnScreenGivingBack)
+        s_Hooks.m_OnScreenGivingBack(s_OutputFd);
     WriteText(s_OutputFd, kGiveBackScreen);
     if (s_SizeBeforeColumns > 0)
         WriteSizeRequest(s_OutputFd, s_SizeBeforeColumns, s_SizeBeforeRows);
@@ -242,7 +240,7 @@ static void OnStop(int)
         s_Suspended = 0;
         SetUpScreen();
         s_RepaintPending = 1;
-        s_InputResetCount = s_InputResetCount + 1;
+        s_SetUpHookPending = 1;
     }
     errno = SavedErrno;
 }
@@ -255,7 +253,6 @@ static void OnContinue(int)
     {
         tcsetattr(s_InputFd, TCSANOW, &s_RawSettings);
         s_RepaintPending = 1;
-        s_InputResetCount = s_InputResetCount + 1;
     }
     errno = SavedErrno;
 }
@@ -328,6 +325,12 @@ static void NoteScreenChanges()
         ReadTerminalSize(&Columns, &Rows);
         s_pPresenter->SetTerminalSize(Columns, Rows);
         s_pPresenter->Invalidate();
+    }
+    if (s_SetUpHookPending)
+    {
+        s_SetUpHookPending = 0;
+        if (s_Hooks.m_OnScreenSetUp)
+            s_Hooks.m_OnScreenSetUp();
     }
 }
 
@@ -533,7 +536,8 @@ static EMessageBoxResult AskInBox(const char* pText, const char* pCaption)
     }
 
     s_pPresenter->Invalidate();
-    s_InputResetCount = s_InputResetCount + 1;
+    if (s_Hooks.m_OnInputTaken)
+        s_Hooks.m_OnInputTaken();
     return Result;
 }
 
@@ -638,15 +642,7 @@ void TerminalWrite(const char* pBytes, unsigned Count)
     FlushPending();
 }
 
-void TerminalSetInputModes(const char* pEnter, const char* pLeave)
+void TerminalSetHooks(const STerminalHooks& Hooks)
 {
-    snprintf(s_EnterInput, sizeof(s_EnterInput), "%s", pEnter ? pEnter : "");
-    snprintf(s_LeaveInput, sizeof(s_LeaveInput), "%s", pLeave ? pLeave : "");
-    if (s_Active)
-        TerminalWrite(s_EnterInput, unsigned(strlen(s_EnterInput)));
-}
-
-unsigned TerminalInputResetCount()
-{
-    return unsigned(s_InputResetCount);
+    s_Hooks = Hooks;
 }

@@ -8,21 +8,21 @@
 //   (console)         the first window request (ASCIIRenderer::Initialize) sets the screen up:
 //                     raw mode (no echo, no signals from keys, output processing off), the
 //                     alternate screen, cursor hidden, auto-wrap off, bracketed paste and focus
-//                     reports on, the input module's enter bytes, and xterm's request for an
-//                     80 x 25 window. Every present then writes only what changed (see
+//                     reports on, and xterm's request for an 80 x 25 window. Every present then writes only what changed (see
 //                     terminalpresenter.h), in one non-blocking write; while the previous frame's
 //                     bytes are still pending a present is skipped, and the next one carries all
 //                     changes, so a slow terminal delays the picture by at most one frame and
 //                     never blocks the game.
 //   TerminalClose     gives the terminal back exactly (also on exit, Escape, SIGINT, SIGTERM,
 //                     SIGHUP, SIGQUIT and, as far as a handler can, SIGSEGV, SIGBUS, SIGFPE,
-//                     SIGILL and SIGABRT): the input module's leave bytes, paste and focus reports
+//                     SIGILL and SIGABRT): the input's give-back hook (keyboard protocol popped),
+//                     paste and focus reports
 //                     off, colours reset, auto-wrap on, cursor shown, main screen, the window size
 //                     of before when it was changed, and the saved settings (TCSAFLUSH). Then the
 //                     reports kept during the run go to standard output.
 // A termination signal gives the terminal back and ends the process by that signal. Ctrl+Z
-// (SIGTSTP) gives it back and stops; on resume the screen is set up again (with the input
-// module's enter bytes), repainted whole, and the input reset count grows. A resize (SIGWINCH)
+// (SIGTSTP) gives it back and stops; on resume the screen is set up again, the input's set-up
+// hook runs at the next present, and the picture is repainted whole. A resize (SIGWINCH)
 // repaints whole; a terminal smaller than the picture shows a request for a larger window. The
 // picture sits at the top-left of a larger terminal.
 //
@@ -35,10 +35,17 @@
 // COLORTERM says "truecolor" or "24bit"; the terminal's 16 colours otherwise (QUARNIX_COLOR=16).
 #pragma once
 
+// What the key input does at the screen's set-up and give-back.
+struct STerminalHooks
+{
+    void (*m_OnScreenSetUp)() = nullptr;           // after every set-up but the first (resume), on the game's thread: push the keyboard protocol again, all keys up
+    void (*m_OnScreenGivingBack)(int Fd) = nullptr; // before every give-back, also inside signal handlers, so write(Fd) only: pop the protocol
+    void (*m_OnInputTaken)() = nullptr;            // the assertion box read the input: key releases may have been missed
+};
+
 bool     TerminalOpen(char* pError, unsigned ErrorSize);   // false with a reason when there is no terminal to take
 void     TerminalClose();                                  // gives the terminal back and writes the kept reports; again: nothing
 bool     TerminalIsActive();                               // the game's screen is up
 int      TerminalInputDescriptor();                        // where key bytes arrive (poll, then read: a read waits for one byte); -1 when not open
 void     TerminalWrite(const char* pBytes, unsigned Count); // sends bytes (queries, modes) in order behind any pending frame
-void     TerminalSetInputModes(const char* pEnter, const char* pLeave); // bytes sent after every set-up and before every give-back (at most 255 each)
-unsigned TerminalInputResetCount();                        // grows whenever key releases may have been missed (resume, assertion box)
+void     TerminalSetHooks(const STerminalHooks& Hooks);    // installs the key input's hooks

@@ -2,11 +2,28 @@
 #include "main.h"
 
 #include "asciirenderer.h"
+#include "camera.h"
+#include "clock.h"
+#include "content.h"
+#include "draw.h"
+#include "effects.h"
+#include "enemies.h"
+#include "entities.h"
+#include "keyboard.h"
+#include "keyscript.h"
 #include "memoryconsole.h"
 #include "options.h"
 #include "platformmessagebox.h"
+#include "platformsleep.h"
 #include "platformthread.h"
+#include "platformtimer.h"
+#include "player.h"
 #include "randomgenerator.h"
+#include "shots.h"
+#include "simplestring.h"
+#include "terminal.h"
+#include "terminalkeys.h"
+#include "waves.h"
 
 #include <cstdio>
 #include <ctime>
@@ -14,20 +31,27 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
+static const unsigned kKeyEscape = 27;
+static const unsigned kKeyEnter = 13;
 static const char kTitleLine[] = "Quarnix - hold the plain against the raiders";   // row 24, column 18
 static_assert(sizeof(kTitleLine) - 1 == 44, "the title line fills 44 columns");
+static const float kHeadlessDeltaTime = 1.0f / 60.0f;
 
 //----------------------------------------------------------------------------------
 // Global Variables
 //----------------------------------------------------------------------------------
-bool g_Running = true;                      // cleared by Escape; while set, games follow one another
+bool     g_Running = true;                  // cleared by Escape; while set, games follow one another
+Keyboard g_Keyboard;                        // the polled keyboard, ticked once per frame
 
 static MemoryConsole s_HeadlessConsole;     // the screen of a run without a terminal
+static KeyScript     s_KeyScript;           // key states of --keys
 static int           s_FrameNumber = 0;     // frames run so far; the first RunFrame is frame 1
+static uint64_t      s_NextFrameCounter = 0;   // --fps: the timer count the next frame may start at
 
 //----------------------------------------------------------------------------------
 // Module Functions
 //----------------------------------------------------------------------------------
+static bool StartPlatform(char* pError, unsigned ErrorSize);
 static void DrawHud();
 static void EndFrame();
 static bool WriteScreenFile(const char* pFileName);
@@ -40,7 +64,7 @@ static EMessageBoxResult AnswerHeadless(const char*, const char*)
 
 int RunProgram(int ArgumentCount, char** ppArguments)
 {
-    char Error[256];
+    char Error[512];
     if (ParseOptions(ArgumentCount, ppArguments, &g_Options, Error, sizeof(Error)) != EOR_Run)
     {
         fprintf(stderr, "quarnix: %s\n", Error);
@@ -51,12 +75,27 @@ int RunProgram(int ArgumentCount, char** ppArguments)
         PrintUsage("quarnix");
         return 0;
     }
-
-    SetMessageBoxHandler(AnswerHeadless);
-    PlatformSetStdConsoleOutput(&s_HeadlessConsole);
+    if (g_Options.m_KeysFile && !s_KeyScript.LoadFile(g_Options.m_KeysFile, Error, sizeof(Error)))
+    {
+        fprintf(stderr, "quarnix: %s\n", Error);
+        return 2;
+    }
+    if (!StartPlatform(Error, sizeof(Error)))
+    {
+        fprintf(stderr, "quarnix: %s\n", Error);
+        return 1;
+    }
 
     SeedRandom(g_Options.m_Seed >= 0 ? uint32_t(g_Options.m_Seed) : uint32_t(time(nullptr)));
     g_Renderer.Initialize();
+    if (!g_Options.m_Headless)
+        TerminalKeysStart();
+    if (g_Options.m_KeysFile)
+    {
+        s_KeyScript.SetFallback(GetKeyStateSource());
+        SetKeyStateSource(&s_KeyScript);
+    }
+    InitContent();
     while (g_Running)
     {
         StartGame();
@@ -65,6 +104,7 @@ int RunProgram(int ArgumentCount, char** ppArguments)
         }
     }
 
+    TerminalClose();
     if (g_Options.m_ScreenFile && !WriteScreenFile(g_Options.m_ScreenFile))
     {
         fprintf(stderr, "quarnix: cannot write the screen to '%s'\n", g_Options.m_ScreenFile);
@@ -73,30 +113,112 @@ int RunProgram(int ArgumentCount, char** ppArguments)
     return 0;
 }
 
+// Chooses where the picture, the keys and the check answers go: the terminal, or nowhere.
+static bool StartPlatform(char* pError, unsigned ErrorSize)
+{
+    if (g_Options.m_DeltaTime > 0.0)
+        g_Clock.SetFixedDeltaTime(float(g_Options.m_DeltaTime));
+    if (g_Options.m_Headless)
+    {
+        if (g_Options.m_DeltaTime <= 0.0)
+            g_Clock.SetFixedDeltaTime(kHeadlessDeltaTime);
+        SetMessageBoxHandler(AnswerHeadless);
+        PlatformSetStdConsoleOutput(&s_HeadlessConsole);
+        return true;
+    }
+    return TerminalOpen(pError, ErrorSize);
+}
+
 void StartGame()
 {
+    g_WaveNumber = 1;
+    g_CurrentWave = &g_Waves[0];
+    StartCurrentWave();
+
+    g_Player.m_Location = Vector(0.0f, 0.0f, 0.5f);
+    g_Player.m_Dead = false;
+    g_Player.m_Orientation = Vector(0.0f, 0.0f, 0.0f);
+    g_Crack1.m_Dead = true;
+    g_Crack2.m_Dead = true;
+    g_HasSpread = false;
+    g_HasPower = false;
+
+    g_PUpHeal.m_Dead = true;
+    g_PUpPower.m_Dead = true;
+    g_PUpSpread.m_Dead = true;
+
+    g_SpeedScale = 1.0f;
+    ResetPools();
 }
 
 bool RunFrame()
 {
     ++s_FrameNumber;
-    g_Renderer.Clear();                     // the picture starts blank every frame
-    DrawHud();                              // heads-up text over the world
-    g_Renderer.Draw();                      // the frame goes to the screen
-    PlatformYield();                        // rest of the time slice to other threads
-    EndFrame();                             // frame cap and frame limit of the command line
+    g_Clock.Tick();                                 // measure the frame
+    const float DeltaTime = g_Clock.m_MachineDeltaTime;
+    g_Keyboard.Tick(DeltaTime);                     // snapshot every key
+
+    if (g_Keyboard.IsHigh(kKeyEscape))              // Escape ends the program at once
+    {
+        g_Running = false;
+        return false;
+    }
+    if (g_Player.m_Dead && g_Keyboard.IsHigh(kKeyEnter))   // Enter while dead starts a new game
+        return false;
+
+    TickWave(DeltaTime);                            // spawn enemies, advance waves
+    TickPlayer(DeltaTime);                          // move, turn, fire, pick up
+    TickShips(DeltaTime);                           // ships turn, fly and fire
+    TickBosses(DeltaTime);                          // bosses likewise
+    TickShots(DeltaTime);                           // shots fly and hit
+    TickExplosions(DeltaTime);                      // debris flies
+    TickSpawnEffects(DeltaTime);                    // spawn flashes age
+
+    SetCameraMatrices();                            // view, then projection
+    g_Renderer.Clear();                             // the picture starts blank
+    DrawWorld();                                    // every entity, lowest layer first
+    DrawHud();                                      // heads-up text over the world
+    DrawRadar();                                    // radar over everything
+    g_Renderer.Draw();                              // the frame goes to the screen
+    PlatformYield();                                // rest of the time slice to other threads
+    EndFrame();                                     // frame cap and frame limit of the command line
     return g_Running;
 }
 
 // The heads-up text lines, in table order: the dead or alive rows, then the title line.
 static void DrawHud()
 {
+    SimpleString WaveLine = SimpleString::PrintF("Wave: %d", g_WaveNumber);
+    if (g_Player.m_Dead)
+    {
+        g_Renderer.DrawString("You have died!", 12, 33, 20);
+        g_Renderer.DrawString(WaveLine.CStr(), 9, 36, 21);
+        g_Renderer.DrawString("Press Esc to end or Enter to try again.", 76, 20, 22);
+    }
+    else
+    {
+        g_Renderer.DrawString("WASD/Arrow Keys: Move   Space: Fire", 9, 23, 20);
+        g_Renderer.DrawString(WaveLine.CStr(), 9, 36, 21);
+        g_Renderer.DrawString("POWER", g_HasPower ? 12 : 8, 16, 21);
+        g_Renderer.DrawString("SPREAD", g_HasSpread ? 12 : 8, 59, 21);
+        g_Renderer.DrawString("Press Esc to end.", 76, 32, 22);
+    }
     g_Renderer.DrawString(kTitleLine, 7, 18, 24);
 }
 
-// Frame limit of the command line: the program ends after the frame that reaches it.
+// The command line's frame cap and frame limit: the cap sleeps until the next frame's start, and
+// a frame that ran late starts the schedule afresh rather than racing to catch up.
 static void EndFrame()
 {
+    if (g_Options.m_Fps > 0)
+    {
+        const uint64_t FrameCounts = PlatformTimerFrequency() / uint64_t(g_Options.m_Fps);
+        const uint64_t Now = PlatformTimerCounter();
+        if (s_NextFrameCounter == 0 || Now > s_NextFrameCounter + FrameCounts)
+            s_NextFrameCounter = Now;
+        s_NextFrameCounter += FrameCounts;
+        PlatformSleepUntil(s_NextFrameCounter);
+    }
     if (g_Options.m_Frames > 0 && s_FrameNumber >= g_Options.m_Frames)
         g_Running = false;
 }

@@ -1,0 +1,72 @@
+// terminalkeys -- the terminal's key source, tied to the screen's set-up, give-back and resume.
+#include "terminalkeys.h"
+
+#include "keyinputprotocol.h"
+#include "keysource.h"
+#include "terminal.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+static KeySource* s_pKeys = nullptr;
+
+static void WriteToTerminal(const char* pBytes, unsigned Length, void*)
+{
+    TerminalWrite(pBytes, Length);
+}
+
+static void OnScreenSetUp()
+{
+    s_pKeys->OnScreenEntered();
+}
+
+// Runs inside signal handlers too: write() only.
+static void OnScreenGivingBack(int Fd)
+{
+    if (!s_pKeys->IsProtocolPushed())
+        return;
+    const char* pBytes = kKeyProtocolPop;
+    size_t Remaining = sizeof(kKeyProtocolPop) - 1;
+    while (Remaining > 0)
+    {
+        const ssize_t Written = write(Fd, pBytes, Remaining);
+        if (Written < 0 && errno == EINTR)
+            continue;
+        if (Written <= 0)
+            break;
+        pBytes += Written;
+        Remaining -= size_t(Written);
+    }
+    s_pKeys->NoteProtocolPopped();
+}
+
+static void OnInputTaken()
+{
+    s_pKeys->ReleaseAllKeys();
+}
+
+bool TerminalKeysStart()
+{
+    const int Fd = TerminalInputDescriptor();
+    if (Fd < 0)
+        return false;
+    // Never destroyed: the give-back at exit still asks it whether the protocol is pushed.
+    if (!s_pKeys)
+        s_pKeys = new KeySource(Fd, ReadKeyInputSettings());
+    s_pKeys->SetWriteFunction(WriteToTerminal, nullptr);
+    s_pKeys->StartDetection();
+    s_pKeys->OnScreenEntered();
+    SetKeyStateSource(s_pKeys);
+
+    STerminalHooks Hooks;
+    Hooks.m_OnScreenSetUp = OnScreenSetUp;
+    Hooks.m_OnScreenGivingBack = OnScreenGivingBack;
+    Hooks.m_OnInputTaken = OnInputTaken;
+    TerminalSetHooks(Hooks);
+    return true;
+}
+
+const char* TerminalKeysDescribe()
+{
+    return s_pKeys ? s_pKeys->DescribeMode() : "none";
+}

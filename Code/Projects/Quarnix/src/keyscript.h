@@ -1,0 +1,40 @@
+// keyscript -- key states read from a script, frame by frame: the key source of --keys.
+//
+// Script format: one event per line, "FRAME KEY STATE", separated by spaces or tabs; empty lines
+// and lines starting with # are skipped. FRAME counts frames from 1 (the first RunFrame); from that
+// frame's Keyboard::Tick on, KEY has STATE. KEY is one of W A S D Q E UP DOWN LEFT RIGHT SPACE CTRL
+// ENTER ESC, or a virtual-key code from 0 to 255; STATE is down or up (names in any case). Lines
+// may come in any order; events of one frame apply in file order. A malformed line makes the
+// whole script fail with a message naming the line.
+#pragma once
+
+#include "array.h"
+#include "platformkeys.h"
+
+class KeyScript : public IKeyStateSource
+{
+public:
+    KeyScript();
+
+    bool LoadFile(const char* pFileName, char* pError, unsigned ErrorSize);          // reads and checks a whole script file
+    bool Parse(const char* pText, const char* pSourceName, char* pError, unsigned ErrorSize);   // the same from text; pSourceName names it in errors
+    void SetFallback(IKeyStateSource* pFallback);   // a key held there counts as held too; polled with the script
+    void Poll() override;                           // one frame on: applies the events of the new frame
+    bool IsKeyDown(unsigned VirtualKey) const override;
+    unsigned GetFrame() const { return m_Frame; }   // frames polled so far
+
+private:
+    struct SKeyEvent
+    {
+        unsigned m_Frame;
+        unsigned m_Line;
+        unsigned m_Key;
+        bool     m_Down;
+    };
+
+    Array<SKeyEvent> m_Events;                     // ordered by frame, then by line
+    unsigned         m_NextEvent = 0;              // first event not applied yet
+    unsigned         m_Frame = 0;
+    bool             m_Down[256] = {};
+    IKeyStateSource* m_pFallback = nullptr;
+};

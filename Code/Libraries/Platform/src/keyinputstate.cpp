@@ -29,7 +29,8 @@ void KeyInputState::Press(unsigned VirtualKey, bool Exact, uint64_t NowUs)
     const bool Held = NowUs < Key.m_HoldUntilUs;
     const uint64_t Gap = NowUs > Key.m_LastByteUs ? NowUs - Key.m_LastByteUs : 0;
     Key.m_LastByteUs = NowUs;
-    if (!Held || (Key.m_Repeats == 0 && Gap < kShortestRepeatDelayUs && Gap >= kShortestGapUs))
+    const bool SecondTap = Key.m_Repeats == 0 && Gap >= kShortestTapGapUs && Gap < kShortestRepeatDelayUs;
+    if (!Held || SecondTap)
     {
         // a new press (or a second tap too soon to be autorepeat): bridge the autorepeat delay
         Key.m_Repeats = 0;

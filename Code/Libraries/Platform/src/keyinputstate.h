@@ -21,7 +21,8 @@
 class KeyInputState
 {
 public:
-    static constexpr uint64_t kShortestRepeatDelayUs = 200000;   // a byte sooner than this after a press is a new press, not autorepeat
+    static constexpr uint64_t kShortestRepeatDelayUs = 200000;   // a byte sooner than this after a press is a second tap, not autorepeat ...
+    static constexpr uint64_t kShortestTapGapUs = 70000;         // ... unless it is sooner than a finger can tap twice
     static constexpr uint64_t kShortestGapUs = 5000;             // closer bytes came in one read: no gap can be measured
 
     explicit KeyInputState(const SKeyInputSettings& Settings);

@@ -1,0 +1,148 @@
+// ptytestterminal -- a small test terminal: runs a child on a pseudo-terminal of 80 x 25, keeps
+// everything the child writes, and sends it keys and answers as a real terminal would.
+//
+// The child is either a function (run in the forked process, which then ends with _exit) or a
+// program. Reads wait with a deadline, so a child that hangs fails the test instead of stalling it.
+#pragma once
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+class PtyTestTerminal
+{
+public:
+    ~PtyTestTerminal()
+    {
+        if (m_Pid > 0)
+        {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+        if (m_Master >= 0)
+            close(m_Master);
+    }
+
+    // Runs Child on the slave side (its standard input, output and error); false when forkpty failed.
+    bool StartFunction(const std::function<int()>& Child)
+    {
+        if (!Fork())
+            return false;
+        if (m_Pid == 0)
+            _exit(Child());
+        return true;
+    }
+
+    // Runs a program with arguments and extra environment entries ("NAME=value").
+    bool StartProgram(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment = {})
+    {
+        if (!Fork())
+            return false;
+        if (m_Pid == 0)
+        {
+            for (const std::string& Entry : Environment)
+                putenv(const_cast<char*>(Entry.c_str()));
+            std::vector<char*> Argv;
+            for (const std::string& Argument : Arguments)
+                Argv.push_back(const_cast<char*>(Argument.c_str()));
+            Argv.push_back(nullptr);
+            execv(Argv[0], Argv.data());
+            _exit(127);
+        }
+        return true;
+    }
+
+    // Sends bytes as the terminal's keyboard would.
+    void Send(const std::string& Bytes)
+    {
+        size_t Done = 0;
+        while (Done < Bytes.size())
+        {
+            const ssize_t Written = write(m_Master, Bytes.data() + Done, Bytes.size() - Done);
+            if (Written < 0 && errno == EINTR)
+                continue;
+            if (Written <= 0)
+                return;
+            Done += size_t(Written);
+        }
+    }
+
+    // Reads until Text appears after the read mark (then moves the mark past it) or the deadline.
+    bool ReadUntil(const std::string& Text, int TimeoutMs = 10000)
+    {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+        for (;;)
+        {
+            const size_t Found = m_Output.find(Text, m_Mark);
+            if (Found != std::string::npos)
+            {
+                m_Mark = Found + Text.size();
+                return true;
+            }
+            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+            if (Left.count() <= 0 || !ReadSome(int(Left.count())))
+                return false;
+        }
+    }
+
+    // Waits for the child to end; its wait status, or -1 when it did not end in time (it is then killed).
+    int WaitForExit(int TimeoutMs = 10000)
+    {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+        while (std::chrono::steady_clock::now() < Deadline)
+        {
+            ReadSome(20);   // keep draining, a child blocked on a full terminal never ends
+            int Status = 0;
+            if (waitpid(m_Pid, &Status, WNOHANG) == m_Pid)
+            {
+                m_Pid = -1;
+                while (ReadSome(0))
+                {
+                }
+                return Status;
+            }
+        }
+        return -1;
+    }
+
+    const std::string& GetOutput() const { return m_Output; }                        // everything the child wrote
+    std::string GetOutputAfterMark() const { return m_Output.substr(m_Mark); }       // what ReadUntil has not passed yet
+
+private:
+    bool Fork()
+    {
+        winsize Size = {};
+        Size.ws_row = 25;
+        Size.ws_col = 80;
+        m_Pid = forkpty(&m_Master, nullptr, nullptr, &Size);
+        return m_Pid >= 0;
+    }
+
+    // Appends what the child wrote within TimeoutMs; false when nothing came or the child is gone.
+    bool ReadSome(int TimeoutMs)
+    {
+        pollfd Request = {m_Master, POLLIN, 0};
+        if (poll(&Request, 1, TimeoutMs) <= 0)
+            return false;
+        char Buffer[4096];
+        const ssize_t Count = read(m_Master, Buffer, sizeof(Buffer));
+        if (Count <= 0)
+            return false;
+        m_Output.append(Buffer, size_t(Count));
+        return true;
+    }
+
+    pid_t       m_Pid = -1;
+    int         m_Master = -1;
+    std::string m_Output;
+    size_t      m_Mark = 0;
+};

@@ -1,0 +1,89 @@
+// soundfilestests -- the nine synthesised sound effects: format, length for their event, level.
+#include "audiotestsupport.h"
+#include "openalmixer.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct SSoundFile
+{
+    const char* m_Name;
+    float m_MinSeconds;
+    float m_MaxSeconds;
+};
+
+// Each sound fits its event: a shot is a short blip, an explosion lasts about as long as its
+// 0.6 s debris, an engine sound ends before it repeats (ship 1.6 s, boss 0.8 s), the spawn sound
+// about as long as the 0.4 s spawn effect, and the wave fanfare stays under 1.5 s.
+const SSoundFile s_SoundFiles[] = {
+    { "shot.wav", 0.1f, 0.2f },
+    { "powershot.wav", 0.15f, 0.3f },
+    { "explosion.wav", 0.5f, 0.8f },
+    { "hit.wav", 0.15f, 0.4f },
+    { "pup.wav", 0.2f, 0.6f },
+    { "ship.wav", 0.4f, 1.5f },
+    { "boss.wav", 0.3f, 0.79f },
+    { "spawn.wav", 0.3f, 0.6f },
+    { "wave.wav", 0.6f, 1.49f },
+};
+}
+
+// Every file is mono 16-bit PCM WAV of the expected length, loud enough to hear and not clipped.
+TEST(SoundFiles, FitTheirEvents)
+{
+    for (const SSoundFile& File : s_SoundFiles)
+    {
+        std::string Path = std::string(AUDIO_TESTS_SOUND_DIR) + "/" + File.m_Name;
+        SF_INFO Info = {};
+        SNDFILE* pFile = sf_open(Path.c_str(), SFM_READ, &Info);
+        ASSERT_NE(nullptr, pFile) << Path;
+        EXPECT_EQ(SF_FORMAT_WAV | SF_FORMAT_PCM_16, Info.format) << File.m_Name;
+        EXPECT_EQ(1, Info.channels) << File.m_Name;
+        float Seconds = float(Info.frames) / float(Info.samplerate);
+        EXPECT_GE(Seconds, File.m_MinSeconds) << File.m_Name;
+        EXPECT_LE(Seconds, File.m_MaxSeconds) << File.m_Name;
+
+        std::vector<float> Samples(size_t(Info.frames));
+        sf_readf_float(pFile, Samples.data(), Info.frames);
+        sf_close(pFile);
+        float Peak = 0.0f;
+        double Sum = 0.0;
+        for (float Sample : Samples)
+        {
+            Peak = std::max(Peak, std::fabs(Sample));
+            Sum += Sample;
+        }
+        EXPECT_GT(Peak, 0.3f) << File.m_Name;
+        EXPECT_LT(Peak, 0.99f) << File.m_Name;
+        EXPECT_LT(std::fabs(Sum / double(Samples.size())), 0.02) << File.m_Name << " sits off centre";
+    }
+}
+
+// The mixer loads each of them and reports the same length.
+TEST(SoundFiles, LoadIntoTheMixer)
+{
+    OpenALMixer Mixer(EMO_Loopback);
+    ASSERT_TRUE(Mixer.Init(4));
+    for (const SSoundFile& File : s_SoundFiles)
+    {
+        std::string Path = std::string(AUDIO_TESTS_SOUND_DIR) + "/" + File.m_Name;
+        FILE* pFile = fopen(Path.c_str(), "rb");
+        ASSERT_NE(nullptr, pFile) << Path;
+        std::vector<unsigned char> Bytes;
+        unsigned char Buffer[4096];
+        size_t Read;
+        while ((Read = fread(Buffer, 1, sizeof(Buffer), pFile)) > 0)
+            Bytes.insert(Bytes.end(), Buffer, Buffer + Read);
+        fclose(pFile);
+        MixerSound Sound = Mixer.CreateSampleSound(Bytes.data(), unsigned(Bytes.size()), false);
+        ASSERT_NE(0u, Sound) << File.m_Name;
+        EXPECT_GE(Mixer.GetSoundLength(Sound), unsigned(File.m_MinSeconds * 1000.0f)) << File.m_Name;
+        EXPECT_LE(Mixer.GetSoundLength(Sound), unsigned(File.m_MaxSeconds * 1000.0f)) << File.m_Name;
+    }
+}

@@ -10,8 +10,11 @@
 //   byte  |      |  |  |  |                 (press, autorepeat delay, repeats every gap)
 //   down  |================================-----|  first hold, then factor x gap after each byte
 //
-// Only the last key pressed autorepeats, so the hold rule cannot keep two held keys down, and a
-// modifier key alone sends nothing. Holds are measured in microseconds of the caller's clock.
+// A byte 70 to 200 ms after a key's first byte is a second tap (a finger, too soon for any
+// autorepeat delay) and gets a first hold of its own; sooner bytes are autorepeat. Only the last
+// key pressed autorepeats, so the hold rule cannot keep two held keys down, and a modifier key
+// alone sends nothing. An autorepeat delay longer than the first hold (Xorg's default is 660 ms)
+// lets the key up briefly before its repeats. Times are microseconds of the caller's clock.
 #pragma once
 
 #include "keyinputsettings.h"

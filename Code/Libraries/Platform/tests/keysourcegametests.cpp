@@ -1,0 +1,196 @@
+// keysourcegametests -- the built game on a pseudo-terminal, played by a test terminal that speaks
+// the keyboard protocol: W held without any repeat moves the player, its release stops him, and
+// every way out gives the terminal back (flags popped before the main screen returns, cursor
+// shown, terminal settings as before).
+//
+// The game binary is looked up beside this test's build tree (or named by QUARNIX_GAME); without
+// it the tests are skipped. The player's motion is read off the screen: trees ('W' crowns, '|'
+// trunks) stand still, so while the player stands still the cells showing them stay put.
+#include "keyinputprotocol.h"
+#include "ptytestterminal.h"
+#include "terminalmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+#include <utility>
+
+namespace
+{
+
+const char kEnterScreen[] = "\x1b[?1049h";
+const char kLeaveScreen[] = "\x1b[?1049l";
+const char kShowCursor[] = "\x1b[?25h";
+const char kAnswerWithProtocol[] = "\x1b[?0u\x1b[?62;22c";
+
+std::string FindGame()
+{
+    if (const char* pPath = getenv("QUARNIX_GAME"))
+        return pPath;
+    char Self[PATH_MAX];
+    const ssize_t Length = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
+    if (Length <= 0)
+        return "";
+    std::string Directory(Self, size_t(Length));
+    Directory = Directory.substr(0, Directory.rfind('/'));
+    const std::string Game = Directory + "/../../Projects/Quarnix/quarnix";
+    return access(Game.c_str(), X_OK) == 0 ? Game : "";
+}
+
+typedef std::set<std::pair<int, int>> CellSet;
+
+// The game on a test terminal, with the screen it shows kept in a terminal model.
+class GameOnTerminal
+{
+public:
+    GameOnTerminal() : m_Screen(80, 25) {}
+
+    bool Start(const std::string& Game)
+    {
+        return m_Terminal.StartProgram({Game, "--seed", "7", "--fps", "60"}, {"QUARNIX_COLOR=16", "TERM=xterm-kitty"});
+    }
+
+    // Lets the game run for a while, taking in what it draws.
+    void Run(int Milliseconds)
+    {
+        m_Terminal.ReadUntil("\x01never\x01", Milliseconds);
+        TakeOutput();
+    }
+
+    // Waits until Text is on the screen's row (the game draws its frames), or gives up.
+    bool WaitForRow(int Row, const std::string& Text, int TimeoutMs = 10000)
+    {
+        for (int Waited = 0; Waited < TimeoutMs; Waited += 50)
+        {
+            Run(50);
+            if (m_Screen.Row(Row).find(Text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    // The cells that show trees in the world view (the heads-up rows and the radar left out).
+    CellSet TreeCells() const
+    {
+        CellSet Cells;
+        for (int Y = 0; Y < 20; ++Y)
+            for (int X = 0; X < 80; ++X)
+            {
+                const char Character = m_Screen.At(X, Y).m_Char;
+                const bool Radar = X >= 69 && Y <= 10;
+                if (!Radar && (Character == 'W' || Character == '|'))
+                    Cells.insert({X, Y});
+            }
+        return Cells;
+    }
+
+    PtyTestTerminal m_Terminal;
+    TerminalModel   m_Screen;
+
+private:
+    void TakeOutput()
+    {
+        const std::string& Output = m_Terminal.GetOutput();
+        m_Screen.Feed(Output.substr(m_Fed));
+        m_Fed = Output.size();
+    }
+
+    size_t m_Fed = 0;
+};
+
+// How much of two sets of tree cells differs: 0 the same cells, 1 none in common.
+double TreeChange(const CellSet& Before, const CellSet& After)
+{
+    size_t Common = 0;
+    for (const auto& Cell : Before)
+        Common += After.count(Cell);
+    const size_t Union = Before.size() + After.size() - Common;
+    return Union == 0 ? 0.0 : double(Union - Common) / double(Union);
+}
+
+// Still: almost every tree cell stays (a passing ship may hide a few). Moving: most of them move.
+const double kStill = 0.15;
+const double kMoving = 0.3;
+
+} // namespace
+
+// The whole path: queries answered, flags pushed on the alternate screen, W pressed once and held
+// with no repeats, released, then Escape; the terminal is given back in order.
+TEST(KeySourceGame, KittyTerminalHoldsAndReleasesW)
+{
+    const std::string Game = FindGame();
+    if (Game.empty())
+        GTEST_SKIP() << "the game is not built";
+    GameOnTerminal Play;
+    ASSERT_TRUE(Play.Start(Game));
+    ASSERT_TRUE(Play.m_Terminal.ReadUntil(kKeyProtocolQuery));
+    Play.m_Terminal.Send(kAnswerWithProtocol);
+    ASSERT_TRUE(Play.m_Terminal.ReadUntil(std::string(kKeyProtocolPush) + kKeyProtocolCheck));
+    Play.m_Terminal.Send("\x1b[?11u");
+    const std::string& Output = Play.m_Terminal.GetOutput();
+    ASSERT_NE(Output.find(kEnterScreen), std::string::npos);
+    EXPECT_LT(Output.find(kEnterScreen), Output.find(kKeyProtocolPush)) << "pushed on the alternate screen";
+
+    ASSERT_TRUE(Play.WaitForRow(20, "WASD")) << "the game draws its heads-up line";
+    Play.Run(300);
+    const CellSet Standing = Play.TreeCells();
+    ASSERT_GT(Standing.size(), 5u) << "this seed shows trees ahead";
+    Play.Run(300);
+    EXPECT_LT(TreeChange(Standing, Play.TreeCells()), kStill) << "no key: the player stands";
+
+    Play.m_Terminal.Send("\x1b[119u");
+    Play.Run(400);
+    const CellSet Moved = Play.TreeCells();
+    EXPECT_GT(TreeChange(Standing, Moved), kMoving) << "W pressed: the player moves";
+    Play.Run(400);
+    const CellSet MovedOn = Play.TreeCells();
+    EXPECT_GT(TreeChange(Moved, MovedOn), kMoving) << "W held with no repeat sent: still moving";
+
+    Play.m_Terminal.Send("\x1b[119;1:3u");
+    Play.Run(200);
+    const CellSet Stopped = Play.TreeCells();
+    Play.Run(400);
+    EXPECT_LT(TreeChange(Stopped, Play.TreeCells()), kStill) << "W released: the player stops";
+
+    Play.m_Terminal.Send("\x1b[27u");
+    const int Status = Play.m_Terminal.WaitForExit();
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
+    const size_t Pop = Output.rfind(kKeyProtocolPop);
+    const size_t Leave = Output.rfind(kLeaveScreen);
+    ASSERT_NE(Pop, std::string::npos);
+    ASSERT_NE(Leave, std::string::npos);
+    EXPECT_LT(Pop, Leave) << "flags popped before the main screen returns";
+    EXPECT_NE(Output.find(kShowCursor, Output.rfind(kKeyProtocolPush)), std::string::npos) << "cursor shown";
+    termios After;
+    ASSERT_TRUE(Play.m_Terminal.GetSettings(&After));
+    EXPECT_TRUE((After.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG)) << "cooked mode back";
+}
+
+// Ctrl+C under the protocol ends the game by SIGINT with the terminal given back.
+TEST(KeySourceGame, CtrlCEndsTheGameRestored)
+{
+    const std::string Game = FindGame();
+    if (Game.empty())
+        GTEST_SKIP() << "the game is not built";
+    GameOnTerminal Play;
+    ASSERT_TRUE(Play.Start(Game));
+    ASSERT_TRUE(Play.m_Terminal.ReadUntil(kKeyProtocolQuery));
+    Play.m_Terminal.Send(kAnswerWithProtocol);
+    ASSERT_TRUE(Play.m_Terminal.ReadUntil(kKeyProtocolPush));
+    Play.m_Terminal.Send("\x1b[?11u");
+    ASSERT_TRUE(Play.WaitForRow(20, "WASD"));
+
+    Play.m_Terminal.Send("\x1b[99;5u");
+    const int Status = Play.m_Terminal.WaitForExit();
+    EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGINT) << "status " << Status;
+    const std::string& Output = Play.m_Terminal.GetOutput();
+    const size_t Pop = Output.rfind(kKeyProtocolPop);
+    const size_t Leave = Output.rfind(kLeaveScreen);
+    ASSERT_NE(Pop, std::string::npos);
+    ASSERT_NE(Leave, std::string::npos);
+    EXPECT_LT(Pop, Leave);
+}

@@ -1,0 +1,113 @@
+// platformmessageboxtests -- who answers the Abort / Retry / Ignore question: a handler, a person
+// at the terminal, or the environment.
+#include "platformmessagebox.h"
+#include "ptytestterminal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+// Sets or clears QUARNIX_ASSERT_ANSWER for one scope and puts the old value back.
+class AnswerVariable
+{
+public:
+    explicit AnswerVariable(const char* pValue)
+    {
+        const char* pOld = getenv("QUARNIX_ASSERT_ANSWER");
+        m_Had = pOld != nullptr;
+        m_Old = pOld ? pOld : "";
+        if (pValue)
+            setenv("QUARNIX_ASSERT_ANSWER", pValue, 1);
+        else
+            unsetenv("QUARNIX_ASSERT_ANSWER");
+    }
+    ~AnswerVariable()
+    {
+        if (m_Had)
+            setenv("QUARNIX_ASSERT_ANSWER", m_Old.c_str(), 1);
+        else
+            unsetenv("QUARNIX_ASSERT_ANSWER");
+    }
+
+private:
+    bool        m_Had;
+    std::string m_Old;
+};
+
+const char* g_SeenText = nullptr;
+EMessageBoxResult AnswerAbort(const char* pText, const char*)
+{
+    g_SeenText = pText;
+    return EMBR_Abort;
+}
+
+} // namespace
+
+// The environment names the answer; anything else, or nothing, means Ignore.
+TEST(PlatformMessageBox, DefaultAnswer)
+{
+    struct SCase { const char* m_Value; EMessageBoxResult m_Answer; };
+    const SCase Cases[] = {
+        {"abort", EMBR_Abort}, {"RETRY", EMBR_Retry}, {"ignore", EMBR_Ignore},
+        {"maybe", EMBR_Ignore}, {"", EMBR_Ignore}, {nullptr, EMBR_Ignore},
+    };
+    for (const SCase& Case : Cases)
+    {
+        AnswerVariable Variable(Case.m_Value);
+        EXPECT_EQ(PlatformDefaultAnswer(), Case.m_Answer) << (Case.m_Value ? Case.m_Value : "unset");
+    }
+}
+
+// An installed handler answers and sees the text; removing it restores the default.
+TEST(PlatformMessageBox, Handler)
+{
+    MessageBoxHandler Previous = SetMessageBoxHandler(&AnswerAbort);
+    EXPECT_EQ(PlatformMessageBox("report", "Assertion failed"), EMBR_Abort);
+    EXPECT_STREQ(g_SeenText, "report");
+    EXPECT_EQ(SetMessageBoxHandler(Previous), &AnswerAbort);
+}
+
+// At a terminal the question is asked there: the text, the three choices, and answers read until
+// one names a choice.
+TEST(PlatformMessageBox, AsksAtTheTerminal)
+{
+    PtyTestTerminal Terminal;
+    ASSERT_TRUE(Terminal.StartFunction([] {
+        SetMessageBoxHandler(nullptr);
+        AnswerVariable Variable("abort");
+        EMessageBoxResult First = PlatformMessageBox("Assertion failed: \"x\" ()\n", "Assertion failed");
+        EMessageBoxResult Second = PlatformMessageBox("again", "Assertion failed");
+        return First == EMBR_Retry && Second == EMBR_Ignore ? 0 : 1;
+    }));
+    ASSERT_TRUE(Terminal.ReadUntil("Assertion failed: \"x\" ()"));
+    ASSERT_TRUE(Terminal.ReadUntil("[A]bort, [R]etry or [I]gnore? "));
+    Terminal.Send("x\n");
+    ASSERT_TRUE(Terminal.ReadUntil("[A]bort, [R]etry or [I]gnore? "));
+    Terminal.Send("r\n");
+    ASSERT_TRUE(Terminal.ReadUntil("again"));
+    ASSERT_TRUE(Terminal.ReadUntil("? "));
+    Terminal.Send("  I\n");
+    int Status = Terminal.WaitForExit();
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+}
+
+// When the terminal closes before an answer, the environment answers.
+TEST(PlatformMessageBox, TerminalGoneFallsBackToEnvironment)
+{
+    PtyTestTerminal Terminal;
+    ASSERT_TRUE(Terminal.StartFunction([] {
+        SetMessageBoxHandler(nullptr);
+        AnswerVariable Variable("retry");
+        return PlatformMessageBox("question", "Assertion failed") == EMBR_Retry ? 0 : 1;
+    }));
+    ASSERT_TRUE(Terminal.ReadUntil("? "));
+    Terminal.Send(std::string(1, '\x04'));
+    int Status = Terminal.WaitForExit();
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+}

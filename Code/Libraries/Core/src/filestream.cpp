@@ -4,17 +4,17 @@
 #include "engineassert.h"
 #include "printmanager.h"
 
-// Files are always opened for raw bytes: no newline translation on any platform.
+#include <climits>
+
+// Files are always opened for raw bytes: no newline translation on any platform, so a stream's
+// size and positions are those of the bytes on disk.
 static const char* GetOpenModeText(EFileMode Mode)
 {
     switch (Mode)
     {
-    case EFM_Read:
-        return "rb";
-    case EFM_Write:
-        return "wb";
-    case EFM_Append:
-        return "ab";
+    case EFM_Read:   return "rb";
+    case EFM_Write:  return "wb";   // created, or emptied when it exists
+    case EFM_Append: return "ab";   // created when missing
     }
     return nullptr;
 }
@@ -74,7 +74,8 @@ int FileStream::GetPos()
 {
     if (!m_TheFile)
         return -1;
-    return int(ftell(m_TheFile));
+    const long Position = ftell(m_TheFile);
+    return Position <= INT_MAX ? int(Position) : -1;
 }
 
 int FileStream::EOS()

@@ -28,9 +28,11 @@ public:
     int PrintF(const char* pFormat, ...) override            // writes formatted text without its terminator
         __attribute__((format(printf, 2, 3)));
     int SetPos(int Position) override;                       // seeks from the start; 0 on success
-    int GetPos() override;                                   // the file position
+    int GetPos() override;                                   // the file position; -1 when it does not fit an int
     int EOS() override;                                      // non-zero once a read has hit the end of the file
     int Size() override;                                     // the file's size; the position is left where it was
+
+    bool IsOpen() const { return m_TheFile != nullptr; }     // false when the file could not be opened
 
 private:
     FILE*     m_TheFile;    // the open file, or null when opening failed

@@ -2,6 +2,7 @@
 #include "idatastream.h"
 
 #include <cstdio>
+#include <new>
 
 int WriteFormatted(IDataStream* pStream, const char* pFormat, va_list Arguments)
 {
@@ -12,7 +13,7 @@ int WriteFormatted(IDataStream* pStream, const char* pFormat, va_list Arguments)
     if (Length < 0)
         return 0;
 
-    char* pText = new char[Length + 1];
+    char* pText = new (std::nothrow) char[size_t(Length) + 1];
     if (!pText)
         return 0;
     vsnprintf(pText, size_t(Length) + 1, pFormat, Arguments);

@@ -1,0 +1,113 @@
+// keyscripttests -- scripted key states: the format, its errors and the frame each event starts.
+#include "keyscript.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+// A source that holds one key, standing for the live keyboard beside a script.
+class OneKeySource : public IKeyStateSource
+{
+public:
+    void Poll() override { ++m_Polls; }
+    bool IsKeyDown(unsigned VirtualKey) const override { return VirtualKey == 'X'; }
+    int  m_Polls = 0;
+};
+
+} // namespace
+
+// Events take effect from their frame's poll on, in any line order; names are case-blind; later
+// lines of the same frame win.
+TEST(KeyScript, AppliesEventsFromTheirFrame)
+{
+    KeyScript Script;
+    char Error[256] = "";
+    ASSERT_TRUE(Script.Parse("# a comment\n\n3 w up\n1 W down\n2\tSPACE down\n2 esc down\n2 ESC up\r\n5 200 down\n",
+                             "keys", Error, sizeof(Error)))
+        << Error;
+    EXPECT_FALSE(Script.IsKeyDown('W'));
+    Script.Poll();
+    EXPECT_EQ(Script.GetFrame(), 1u);
+    EXPECT_TRUE(Script.IsKeyDown('W'));
+    EXPECT_FALSE(Script.IsKeyDown(32));
+    Script.Poll();
+    EXPECT_TRUE(Script.IsKeyDown('W'));
+    EXPECT_TRUE(Script.IsKeyDown(32));
+    EXPECT_FALSE(Script.IsKeyDown(27));
+    Script.Poll();
+    EXPECT_FALSE(Script.IsKeyDown('W'));
+    Script.Poll();
+    EXPECT_FALSE(Script.IsKeyDown(200));
+    Script.Poll();
+    EXPECT_TRUE(Script.IsKeyDown(200));
+    EXPECT_FALSE(Script.IsKeyDown(256));
+}
+
+// Every key name maps to its virtual-key code.
+TEST(KeyScript, NamesTheGameKeys)
+{
+    const struct
+    {
+        const char* m_Name;
+        unsigned    m_Code;
+    } Keys[] = {{"W", 87}, {"A", 65}, {"S", 83}, {"D", 68}, {"Q", 81}, {"E", 69}, {"UP", 38}, {"DOWN", 40},
+                {"LEFT", 37}, {"RIGHT", 39}, {"SPACE", 32}, {"CTRL", 17}, {"ENTER", 13}, {"ESC", 27}, {"0", 0},
+                {"255", 255}};
+    for (const auto& Key : Keys)
+    {
+        KeyScript Script;
+        char Error[256] = "";
+        ASSERT_TRUE(Script.Parse((std::string("1 ") + Key.m_Name + " down").c_str(), "keys", Error, sizeof(Error)))
+            << Error;
+        Script.Poll();
+        EXPECT_TRUE(Script.IsKeyDown(Key.m_Code)) << Key.m_Name;
+    }
+}
+
+// A malformed line fails the whole script with its file name, line number and text.
+TEST(KeyScript, NamesTheBadLine)
+{
+    const struct
+    {
+        const char* m_Text;
+        const char* m_Where;
+    } Cases[] = {
+        {"1 W down\n2 W sideways\n", "keys.txt:2: "},  {"0 W down\n", "keys.txt:1: "},
+        {"1 F down\n", "keys.txt:1: "},                {"1 256 down\n", "keys.txt:1: "},
+        {"1 W\n", "keys.txt:1: "},                     {"1 W down now\n", "keys.txt:1: "},
+        {"x W down\n", "keys.txt:1: "},                {"# ok\n\n-1 W down\n", "keys.txt:3: "},
+        {"1.5 W down\n", "keys.txt:1: "},
+    };
+    for (const auto& Case : Cases)
+    {
+        KeyScript Script;
+        char Error[512] = "";
+        EXPECT_FALSE(Script.Parse(Case.m_Text, "keys.txt", Error, sizeof(Error))) << Case.m_Text;
+        EXPECT_EQ(std::string(Error).rfind(Case.m_Where, 0), 0u) << Error;
+        EXPECT_NE(std::string(Error).find("expected 'FRAME KEY STATE'"), std::string::npos) << Error;
+    }
+    KeyScript Script;
+    char Error[512] = "";
+    EXPECT_FALSE(Script.Parse("2 W sideways\n", "keys.txt", Error, sizeof(Error)));
+    EXPECT_NE(std::string(Error).find("got '2 W sideways'"), std::string::npos) << Error;
+    EXPECT_FALSE(Script.LoadFile("/nonexistent/keys.txt", Error, sizeof(Error)));
+    EXPECT_EQ(std::string(Error), "/nonexistent/keys.txt: cannot open the key script");
+}
+
+// Beside a script the live keyboard still counts, and is polled once per frame with it.
+TEST(KeyScript, CombinesWithAFallbackSource)
+{
+    KeyScript Script;
+    OneKeySource Live;
+    char Error[256] = "";
+    ASSERT_TRUE(Script.Parse("1 W down\n", "keys", Error, sizeof(Error)));
+    Script.SetFallback(&Live);
+    Script.Poll();
+    EXPECT_TRUE(Script.IsKeyDown('W'));
+    EXPECT_TRUE(Script.IsKeyDown('X'));
+    EXPECT_FALSE(Script.IsKeyDown('Y'));
+    EXPECT_EQ(Live.m_Polls, 1);
+}

@@ -1,0 +1,86 @@
+// optionstests -- the command line: values, their checks and the messages of a bad line.
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct SParsed
+{
+    EOptionsResult  m_Result;
+    SProgramOptions m_Options;
+    std::string     m_Error;
+};
+
+SParsed Parse(std::vector<std::string> Arguments)
+{
+    Arguments.insert(Arguments.begin(), "quarnix");
+    std::vector<char*> Pointers;
+    for (std::string& Argument : Arguments)
+        Pointers.push_back(&Argument[0]);
+    SParsed Parsed;
+    char Error[256] = "";
+    Parsed.m_Result = ParseOptions(int(Pointers.size()), Pointers.data(), &Parsed.m_Options, Error, sizeof(Error));
+    Parsed.m_Error = Error;
+    return Parsed;
+}
+
+} // namespace
+
+// Good values land in their fields, in either spelling; no options leave the defaults.
+TEST(Options, ReadsValues)
+{
+    SParsed None = Parse({});
+    EXPECT_EQ(None.m_Result, EOR_Run);
+    EXPECT_EQ(None.m_Options.m_Fps, 0);
+    EXPECT_EQ(None.m_Options.m_Seed, -1);
+    EXPECT_FALSE(None.m_Options.m_Headless);
+
+    SParsed All = Parse({"--fps", "30", "--frames=600", "--seed", "4294967295", "--headless", "--dt", "0.02",
+                         "--screen", "out.screen", "--keys=keys.txt"});
+    ASSERT_EQ(All.m_Result, EOR_Run) << All.m_Error;
+    EXPECT_EQ(All.m_Options.m_Fps, 30);
+    EXPECT_EQ(All.m_Options.m_Frames, 600);
+    EXPECT_EQ(All.m_Options.m_Seed, 4294967295LL);
+    EXPECT_TRUE(All.m_Options.m_Headless);
+    EXPECT_DOUBLE_EQ(All.m_Options.m_DeltaTime, 0.02);
+    EXPECT_STREQ(All.m_Options.m_ScreenFile, "out.screen");
+    EXPECT_STREQ(All.m_Options.m_KeysFile, "keys.txt");
+
+    EXPECT_TRUE(Parse({"--help"}).m_Options.m_Help);
+    EXPECT_TRUE(Parse({"-h"}).m_Options.m_Help);
+    EXPECT_EQ(Parse({"--seed", "0"}).m_Options.m_Seed, 0);
+}
+
+// A bad command line names what is wrong.
+TEST(Options, RejectsBadLines)
+{
+    struct SCase
+    {
+        std::vector<std::string> m_Arguments;
+        const char*              m_Error;
+    };
+    const SCase Cases[] = {
+        {{"--speed"}, "unknown option '--speed' (--help lists the options)"},
+        {{"fps"}, "unknown option 'fps' (--help lists the options)"},
+        {{"--fps"}, "--fps needs a value: --fps N"},
+        {{"--fps", "0"}, "--fps needs a whole number from 1 up, not '0'"},
+        {{"--fps", "12x"}, "--fps needs a whole number from 1 up, not '12x'"},
+        {{"--frames", "-5"}, "--frames needs a whole number from 1 up, not '-5'"},
+        {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
+        {{"--dt", "0"}, "--dt needs a number of seconds above 0 and at most 1, not '0'"},
+        {{"--dt=nan"}, "--dt needs a number of seconds above 0 and at most 1, not 'nan'"},
+        {{"--screen="}, "--screen needs a file name, not ''"},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (const SCase& Case : Cases)
+    {
+        SParsed Parsed = Parse(Case.m_Arguments);
+        EXPECT_EQ(Parsed.m_Result, EOR_Error) << Case.m_Arguments[0];
+        EXPECT_EQ(Parsed.m_Error, Case.m_Error);
+    }
+}

@@ -153,6 +153,7 @@ TEST(KeySourceGame, KittyTerminalHoldsAndReleasesW)
     Play.m_Terminal.Send("\x1b[119;1:3u");
     Play.Run(200);
     const CellSet Stopped = Play.TreeCells();
+    ASSERT_FALSE(Stopped.empty()) << "trees still in view";
     Play.Run(400);
     EXPECT_LT(TreeChange(Stopped, Play.TreeCells()), kStill) << "W released: the player stops";
 
@@ -168,6 +169,48 @@ TEST(KeySourceGame, KittyTerminalHoldsAndReleasesW)
     termios After;
     ASSERT_TRUE(Play.m_Terminal.GetSettings(&After));
     EXPECT_TRUE((After.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG)) << "cooked mode back";
+}
+
+// A terminal without the protocol: W's press and autorepeat bytes keep the player moving, and he
+// stops soon after the last repeat; nothing is pushed or popped.
+TEST(KeySourceGame, LegacyTerminalFollowsAutorepeat)
+{
+    const std::string Game = FindGame();
+    if (Game.empty())
+        GTEST_SKIP() << "the game is not built";
+    GameOnTerminal Play;
+    ASSERT_TRUE(Play.Start(Game));
+    ASSERT_TRUE(Play.m_Terminal.ReadUntil(kKeyProtocolQuery));
+    Play.m_Terminal.Send("\x1b[?62;22c");
+    ASSERT_TRUE(Play.WaitForRow(20, "WASD"));
+    Play.Run(300);
+    const CellSet Standing = Play.TreeCells();
+
+    // a held key as a terminal sends it: the press, a 500 ms delay, then a repeat every 40 ms
+    Play.m_Terminal.Send("w");
+    Play.Run(500);
+    CellSet Moving;
+    for (int Repeat = 0; Repeat < 20; ++Repeat)
+    {
+        Play.m_Terminal.Send("w");
+        Play.Run(40);
+        if (Repeat == 5)
+            Moving = Play.TreeCells();
+    }
+    EXPECT_GT(TreeChange(Standing, Moving), kMoving) << "moving while the bytes come";
+    EXPECT_GT(TreeChange(Moving, Play.TreeCells()), kMoving) << "still moving through the repeats";
+
+    Play.Run(300);
+    const CellSet Stopped = Play.TreeCells();
+    ASSERT_FALSE(Stopped.empty()) << "trees still in view";
+    Play.Run(400);
+    EXPECT_LT(TreeChange(Stopped, Play.TreeCells()), kStill) << "stopped after the last repeat";
+
+    Play.m_Terminal.Send("\x1b");
+    const int Status = Play.m_Terminal.WaitForExit();
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
+    EXPECT_EQ(Play.m_Terminal.GetOutput().find(kKeyProtocolPush), std::string::npos);
+    EXPECT_EQ(Play.m_Terminal.GetOutput().find(kKeyProtocolPop), std::string::npos);
 }
 
 // Ctrl+C under the protocol ends the game by SIGINT with the terminal given back.

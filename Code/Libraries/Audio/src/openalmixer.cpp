@@ -29,6 +29,7 @@ struct OpenALMixer::SVoice
     unsigned int m_Generation;         // 1 to 65535; changes whenever the voice is freed
     SSound* m_Sound;                   // null when the voice is free
     bool m_Paused;
+    bool m_Ended;                      // found stopped for good by the last Update
     MixerGroup m_Group;
     unsigned long long m_StartOrder;
 };
@@ -492,6 +493,9 @@ void OpenALMixer::Update(float ElapsedSeconds)
         }
     }
     RefillStreams();
+    for (int i = 0; i < m_NumVoices; ++i)
+        if (m_Voices[i].m_Sound)
+            m_Voices[i].m_Ended = QueryEnded(m_Voices[i]);
 }
 
 void OpenALMixer::RenderFrames(int NumFrames)
@@ -784,7 +788,14 @@ void OpenALMixer::RefillStream(SVoice& Voice, SSound& Sound)
 
 // ---- voices ----
 
+// Channel states advance only in Update, so that every query between two updates sees the same
+// state, whatever the device's own mixing thread has done meanwhile.
 bool OpenALMixer::HasEnded(SVoice& Voice)
+{
+    return Voice.m_Ended;
+}
+
+bool OpenALMixer::QueryEnded(SVoice& Voice)
 {
     ALint State = AL_STOPPED;
     alGetSourcei(Voice.m_Source, AL_SOURCE_STATE, &State);
@@ -808,6 +819,7 @@ void OpenALMixer::FreeVoice(SVoice& Voice)
         Voice.m_Sound->m_StreamVoice = nullptr;
     Voice.m_Sound = nullptr;
     Voice.m_Paused = false;
+    Voice.m_Ended = false;
     if (Voice.m_Group)
     {
         Voice.m_Group = 0;

@@ -6,6 +6,8 @@
 // take the dry level as a direct filter. Sample sounds are decoded whole into one buffer; a stream
 // keeps four buffers of 4096 frames queued, refilled by Update on the caller's thread.
 //
+// Channel states advance in Update: between two updates every query sees the same state.
+//
 // Output is a sound device or the loopback device. The loopback device mixes nothing by itself:
 // each Update renders exactly the elapsed time given, then hands the samples (stereo float, 44.1 kHz)
 // to a render callback and a WAV file when set, or drops them. So channels play and end in time
@@ -102,6 +104,7 @@ private:
     SGroup* FindGroup(MixerGroup Group);
     SDSP* FindDSP(MixerDSP DSP);
     bool HasEnded(SVoice& Voice);
+    bool QueryEnded(SVoice& Voice);
     void FreeVoice(SVoice& Voice);
     SVoice& TakeVoice();
     void ApplyRouting(SVoice& Voice);

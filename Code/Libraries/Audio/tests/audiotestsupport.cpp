@@ -135,3 +135,55 @@ size_t SecondsToFrames(float Seconds)
 {
     return size_t(Seconds * 44100.0f + 0.5f);
 }
+
+std::vector<std::string> ReportCapture::s_Reports;
+std::string ReportCapture::s_Standard;
+std::string ReportCapture::s_Debug;
+
+static EMessageBoxResult RecordReport(const char* pText, const char*)
+{
+    ReportCapture::s_Reports.push_back(pText);
+    return EMBR_Retry;
+}
+
+static void RecordStandard(const char* pText)
+{
+    ReportCapture::s_Standard += pText;
+}
+
+static void RecordDebug(const char* pText)
+{
+    ReportCapture::s_Debug += pText;
+}
+
+ReportCapture::ReportCapture()
+{
+    Clear();
+    m_PreviousBox = SetMessageBoxHandler(RecordReport);
+    m_PreviousStandard = SetStandardOutputHandler(RecordStandard);
+    m_PreviousDebug = SetDebugOutputHandler(RecordDebug);
+}
+
+ReportCapture::~ReportCapture()
+{
+    SetMessageBoxHandler(m_PreviousBox);
+    SetStandardOutputHandler(m_PreviousStandard);
+    SetDebugOutputHandler(m_PreviousDebug);
+}
+
+size_t ReportCapture::Count(const char* pCondition) const
+{
+    std::string Quoted = std::string("Assertion failed: \"") + pCondition + "\"";
+    size_t Found = 0;
+    for (const std::string& Report : s_Reports)
+        if (Report.compare(0, Quoted.size(), Quoted) == 0)
+            ++Found;
+    return Found;
+}
+
+void ReportCapture::Clear()
+{
+    s_Reports.clear();
+    s_Standard.clear();
+    s_Debug.clear();
+}

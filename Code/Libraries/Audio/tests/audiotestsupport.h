@@ -1,6 +1,9 @@
 // audiotestsupport -- tone files in memory, a capture of the loopback mix and level measures.
 #pragma once
 
+#include "platformdebugoutput.h"
+#include "platformmessagebox.h"
+
 #include <string>
 #include <vector>
 
@@ -24,3 +27,25 @@ struct SCapture
 };
 
 size_t SecondsToFrames(float Seconds);
+
+// While alive, failed checks are recorded instead of shown, and the text they print is kept. The
+// box answers Retry, so a site keeps reporting and every failure is seen.
+class ReportCapture
+{
+public:
+    ReportCapture();
+    ~ReportCapture();
+
+    size_t Count(const char* pCondition) const;   // reports of this condition text
+    size_t Total() const { return s_Reports.size(); }
+    void Clear();
+
+    static std::vector<std::string> s_Reports;   // the text of each box
+    static std::string s_Standard;               // standard output
+    static std::string s_Debug;                  // debugger output
+
+private:
+    MessageBoxHandler m_PreviousBox;
+    TextOutputHandler m_PreviousStandard;
+    TextOutputHandler m_PreviousDebug;
+};

@@ -22,8 +22,11 @@ RecordingMixer::RecordingMixer()
 
 RecordingMixer::~RecordingMixer()
 {
-    if (m_pClosedFlag)
-        *m_pClosedFlag = true;
+    if (m_pFinalCalls)
+    {
+        *m_pFinalCalls = m_Calls;
+        m_pFinalCalls->push_back("Closed");
+    }
 }
 
 bool RecordingMixer::Init(int MaxChannels)

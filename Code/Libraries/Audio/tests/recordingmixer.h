@@ -78,7 +78,7 @@ public:
     MixerDSP m_DSP = 0;
     MixerGroup m_DSPGroup = 0;                     // the group the reverb was added to
     float m_DSPParameters[ERP_Count] = {};
-    bool* m_pClosedFlag = nullptr;                 // written true on destruction when set
+    std::vector<std::string>* m_pFinalCalls = nullptr;   // when set, receives the log and "Closed" on destruction
 
 private:
     unsigned int m_NextHandle = 1;

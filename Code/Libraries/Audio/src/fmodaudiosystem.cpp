@@ -1,0 +1,306 @@
+// fmodaudiosystem -- the audio system over the mixer: definitions, the sound cache, live
+// instances, category fades and pausing, and the "Reverb" group.
+#include "fmodaudiosystem.h"
+
+#include "commandconsole.h"
+#include "configmanager.h"
+#include "engineassert.h"
+#include "fmodsound.h"
+#include "fmodsoundinstance.h"
+#include "openalmixer.h"
+#include "randomgenerator.h"
+#include "soundmanager.h"
+
+#include <cstdlib>
+#include <cstring>
+
+static const HashedString s_DefaultContext;
+
+// Defaults of the reverb setting's keys, in the order of the reverb's parameters.
+static const float s_ReverbDefaults[ERP_Count] = {
+    0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f, -10000.0f, 0.02f, 0.0f, 0.04f, 100.0f, 100.0f, 5000.0f,
+};
+
+static SimpleString s_AudioWavFile;
+
+void SetAudioWavFile(const char* pFilename)
+{
+    s_AudioWavFile = SimpleString(pFilename ? pFilename : "");
+}
+
+IAudioSystem* CreateAudioSystem()
+{
+    bool ToWavFile = s_AudioWavFile.Length() > 0;
+    OpenALMixer* pMixer = new OpenALMixer(ToWavFile ? EMO_Loopback : EMO_Device);
+    FMODAudioSystem* pAudioSystem = new FMODAudioSystem(pMixer);
+    if (ToWavFile)
+        pMixer->OpenWavFile(s_AudioWavFile.CStr());
+    return pAudioSystem;
+}
+
+// Reads "<Prefix>0" to "<Prefix><Count - 1>" as hashed category names; an absent name is the
+// empty category.
+static void ReadCategories(const HashedString& CountKey, const SimpleString& NamePattern, Array<HashedString>& Categories)
+{
+    ConfigManager* pConfig = ConfigManager::GetInstance();
+    int Count = pConfig->GetInt(CountKey, 0, s_DefaultContext);
+    for (int i = 0; i < Count; ++i)
+        Categories.PushBack(HashedString(pConfig->GetArrayString(NamePattern, i, s_DefaultContext)));
+}
+
+FMODAudioSystem::FMODAudioSystem(IMixer* pMixer)
+    : m_FMODSystem(pMixer)
+    , m_ReverbChannelGroup(0)
+    , m_ReverbDSP(0)
+    , m_SoundManager(nullptr)
+    , m_Listener()
+{
+    static const HashedString s_MaxChannels("MaxChannels");
+    static const HashedString s_NumPauseCategories("NumPauseCategories");
+    static const HashedString s_NumReverbCategories("NumReverbCategories");
+    static const SimpleString s_PauseCategory("PauseCategory%d");
+    static const SimpleString s_ReverbCategory("ReverbCategory%d");
+
+    m_FMODSystem->Init(ConfigManager::GetInstance()->GetInt(s_MaxChannels, 32, s_DefaultContext));
+    m_ReverbChannelGroup = m_FMODSystem->CreateChannelGroup("Reverb");
+    m_ReverbDSP = m_FMODSystem->CreateReverbDSP();
+    m_FMODSystem->AddGroupDSP(m_ReverbChannelGroup, m_ReverbDSP);
+    SetReverb("");
+    ReadCategories(s_NumPauseCategories, s_PauseCategory, m_PauseCategories);
+    ReadCategories(s_NumReverbCategories, s_ReverbCategory, m_ReverbCategories);
+}
+
+FMODAudioSystem::~FMODAudioSystem()
+{
+    m_InstanceDeleteCallbacks.Clear();
+    m_CategoryVolumes.Clear();
+    m_PauseCategories.Clear();
+    m_ReverbCategories.Clear();
+    FreeSoundInstances();
+    delete m_SoundManager;
+    m_SoundManager = nullptr;
+    m_FMODSystem->ReleaseDSP(m_ReverbDSP);
+    m_FMODSystem->ReleaseChannelGroup(m_ReverbChannelGroup);
+    delete m_FMODSystem;
+    m_FMODSystem = nullptr;
+}
+
+void FMODAudioSystem::Tick(float DeltaTime, bool GamePaused)
+{
+    m_FMODSystem->Update(DeltaTime);
+
+    // Fades first, so that a change of category volume reaches every instance in this Tick.
+    for (Map<HashedString, Interpolator<float> >::Iterator Iter = m_CategoryVolumes.Begin(); Iter != m_CategoryVolumes.End(); ++Iter)
+        Iter.GetValue().Tick(DeltaTime);
+
+    Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = m_SoundInstances.Begin();
+    while (Iter != m_SoundInstances.End())
+    {
+        ISoundInstance* pInstance = Iter.GetValue();
+        ASSERT(pInstance);
+        if (!pInstance)
+        {
+            m_SoundInstances.Remove(Iter);
+            continue;
+        }
+        if (pInstance->IsFinished())
+        {
+            for (List<SInstanceDeleteCallback>::Iterator Callback = m_InstanceDeleteCallbacks.Begin(); Callback != m_InstanceDeleteCallbacks.End(); ++Callback)
+                Callback->m_Callback(Callback->m_UserData, pInstance);
+            delete pInstance;
+            m_SoundInstances.Remove(Iter);
+            continue;
+        }
+        pInstance->Tick();
+        for (unsigned i = 0; i < m_PauseCategories.Size(); ++i)
+            if (m_PauseCategories[i] == pInstance->GetCategory())
+                pInstance->SetPaused(GamePaused);
+        ++Iter;
+    }
+}
+
+SoundManager* FMODAudioSystem::GetSoundManager()
+{
+    if (!m_SoundManager)
+        m_SoundManager = new SoundManager(this);
+    return m_SoundManager;
+}
+
+ISound* FMODAudioSystem::CreateSound(const SSoundInit& SoundInit)
+{
+    return new FMODSound(this, m_FMODSystem, SoundInit);
+}
+
+void FMODAudioSystem::AddSoundInstance(ISoundInstance* pSoundInstance)
+{
+    ASSERT(pSoundInstance);
+    if (!pSoundInstance)
+        return;
+    m_SoundInstances.Insert(pSoundInstance, pSoundInstance);
+}
+
+bool FMODAudioSystem::HasSoundInstance(ISoundInstance* pSoundInstance)
+{
+    return m_SoundInstances.Find(pSoundInstance) != m_SoundInstances.End();
+}
+
+int FMODAudioSystem::GetNumChannelsPlaying()
+{
+    return m_FMODSystem->GetChannelsPlaying();
+}
+
+void FMODAudioSystem::FreeSoundInstances()
+{
+    for (Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = m_SoundInstances.Begin(); Iter != m_SoundInstances.End(); ++Iter)
+        delete Iter.GetValue();
+    m_SoundInstances.Clear();
+}
+
+void FMODAudioSystem::SetListener(const SAudioListener& Listener)
+{
+    m_Listener = Listener;
+}
+
+const SAudioListener& FMODAudioSystem::GetListener() const
+{
+    return m_Listener;
+}
+
+ISoundInstance* FMODAudioSystem::Play(const SimpleString& DefinitionName, const Vector& Location)
+{
+    static const HashedString s_Source("Source");
+    static const HashedString s_Stream("Stream");
+    static const HashedString s_Looping("Looping");
+    static const HashedString s_3DSound("3DSound");
+    static const HashedString s_FalloffDistance("FalloffDistance");
+    static const HashedString s_Category("Category");
+    static const HashedString s_NumSources("NumSources");
+    static const SimpleString s_SourcePattern("Source%d");
+    static const SimpleString s_WeightPattern("Weight%d");
+
+    ASSERT(DefinitionName != "");
+
+    ConfigManager* pConfig = ConfigManager::GetInstance();
+    HashedString Definition(DefinitionName);
+    SSoundInit SoundInit;
+    SoundInit.m_Filename = pConfig->GetString(s_Source, nullptr, Definition);
+    SoundInit.m_IsStream = pConfig->GetBool(s_Stream, false, Definition);
+    SoundInit.m_IsLooping = pConfig->GetBool(s_Looping, false, Definition);
+    SoundInit.m_Is3D = pConfig->GetBool(s_3DSound, false, Definition);
+    SoundInit.m_FalloffDistance = pConfig->GetFloat(s_FalloffDistance, 0.0f, Definition);
+    SoundInit.m_Category = HashedString(pConfig->GetString(s_Category, nullptr, Definition));
+
+    if (!SoundInit.m_Filename)
+    {
+        // One draw per play, then the first alternative whose running weight reaches it.
+        float Choice = RandomFloat(0.0f, 1.0f);
+        int NumSources = pConfig->GetInt(s_NumSources, 0, Definition);
+        ASSERTDESC(NumSources, "No \"Source\" or \"NumSources\" specified for audio definition.");
+        float WeightSum = 0.0f;
+        for (int i = 0; i < NumSources; ++i)
+        {
+            WeightSum += pConfig->GetArrayFloat(s_WeightPattern, i, 0.0f, Definition);
+            if (WeightSum >= Choice)
+            {
+                SoundInit.m_Filename = pConfig->GetArrayString(s_SourcePattern, i, Definition);
+                break;
+            }
+        }
+    }
+    ASSERT(SoundInit.m_Filename);
+    if (!SoundInit.m_Filename)
+        return nullptr;
+
+    // A streamed sound belongs to its one instance; others are shared through the cache.
+    ISound* pSound = SoundInit.m_IsStream ? CreateSound(SoundInit) : GetSoundManager()->GetSound(SoundInit);
+    if (!pSound)
+        return nullptr;
+    ISoundInstance* pInstance = pSound->CreateSoundInstance(true);
+    if (!pInstance)
+    {
+        if (SoundInit.m_IsStream)
+            delete pSound;
+        return nullptr;
+    }
+    pInstance->SetLocation(Location);
+    for (unsigned i = 0; i < m_ReverbCategories.Size(); ++i)
+    {
+        if (m_ReverbCategories[i] == pInstance->GetCategory())
+        {
+            m_FMODSystem->SetChannelGroup(static_cast<FMODSoundInstance*>(pInstance)->m_Channel, m_ReverbChannelGroup);
+            break;
+        }
+    }
+    pInstance->Tick();
+    pInstance->SetPaused(false);
+    return pInstance;
+}
+
+void FMODAudioSystem::SetReverb(const SimpleString& Name)
+{
+    static const HashedString s_ReverbKeys[ERP_Count] = {
+        "DryLevel", "Room", "RoomHF", "RoomRolloff", "DecayTime", "DecayHFRatio", "ReflectionsLevel",
+        "ReflectionsDelay", "ReverbLevel", "ReverbDelay", "Diffusion", "Density", "HFReference",
+    };
+
+    ConfigManager* pConfig = ConfigManager::GetInstance();
+    HashedString Setting(Name);
+    for (int i = 0; i < ERP_Count; ++i)
+        m_FMODSystem->SetDSPParameter(m_ReverbDSP, i, pConfig->GetFloat(s_ReverbKeys[i], s_ReverbDefaults[i], Setting));
+}
+
+float FMODAudioSystem::GetCategoryVolume(const HashedString& Category) const
+{
+    Map<HashedString, Interpolator<float> >::Iterator Iter = m_CategoryVolumes.Find(Category);
+    return Iter != m_CategoryVolumes.End() ? Iter.GetValue().m_CurrentValue : 1.0f;
+}
+
+void FMODAudioSystem::DuckCategory(const HashedString& Category, float Volume, float Duration)
+{
+    float Start = GetCategoryVolume(Category);
+    m_CategoryVolumes[Category].Reset(EIT_Linear, Start, Volume, Duration);
+}
+
+void FMODAudioSystem::AddInstanceDeleteCallback(const SInstanceDeleteCallback& Callback)
+{
+    m_InstanceDeleteCallbacks.PushBack(Callback);
+}
+
+// Numbers read like atof: the word's leading numeric part, 0 when it has none.
+static float WordToFloat(const SimpleString& Word)
+{
+    return float(atof(Word.CStr() ? Word.CStr() : ""));
+}
+
+static bool IsWord(const SimpleString& Word, const char* pText)
+{
+    return Word.CStr() && strcmp(Word.CStr(), pText) == 0;
+}
+
+bool FMODAudioSystem::ProcessCommand(const SimpleString& CommandWord)
+{
+    CommandConsole* pConsole = CommandConsole::GetInstance();
+    if (IsWord(CommandWord, "duckcategory"))
+    {
+        SimpleString Category = pConsole->PopWord();
+        float Volume = WordToFloat(pConsole->PopWord());
+        float Duration = WordToFloat(pConsole->PopWord());
+        DuckCategory(HashedString(Category), Volume, Duration);
+        return true;
+    }
+    if (IsWord(CommandWord, "playsound"))
+    {
+        SimpleString Name = pConsole->PopWord();
+        float X = WordToFloat(pConsole->PopWord());
+        float Y = WordToFloat(pConsole->PopWord());
+        float Z = WordToFloat(pConsole->PopWord());
+        Play(Name, Vector(X, Y, Z));
+        return true;
+    }
+    if (IsWord(CommandWord, "setreverb"))
+    {
+        SetReverb(pConsole->PopWord());
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,59 @@
+// iaudiosystem -- the game's one audio object: named sound definitions played at a place, one
+// listener for positional sound, category volume fades, and the audio text commands.
+//
+// Sound definitions and audio settings are configuration contexts (see configmanager.h); the game
+// never names a file. The system owns every instance it starts and deletes each at the first Tick
+// that finds it finished, after running the delete callbacks on it.
+#pragma once
+
+#include "hashedstring.h"
+#include "matrix.h"
+#include "simplestring.h"
+
+class ISound;
+class ISoundInstance;
+class SoundManager;
+struct SSoundInit;
+
+// Where the game hears from: a position and unit axes. m_Up is kept but nothing reads it.
+struct SAudioListener
+{
+    Vector m_Location;
+    Vector m_Forward;
+    Vector m_Right;
+    Vector m_Up;
+};
+
+// Run on every finished instance just before it is deleted.
+struct SInstanceDeleteCallback
+{
+    void (*m_Callback)(void* pUserData, ISoundInstance* pInstance) = nullptr;
+    void* m_UserData = nullptr;   // handed back as the first argument
+};
+
+class IAudioSystem
+{
+public:
+    virtual ~IAudioSystem() {}
+
+    virtual void Tick(float DeltaTime, bool GamePaused) = 0;                       // once per frame: mixer, fades, then every instance
+    virtual SoundManager* GetSoundManager() = 0;                                   // the cache of loaded sounds, made on the first call
+    virtual ISound* CreateSound(const SSoundInit& SoundInit) = 0;                  // a new sound owned by the caller
+    virtual void AddSoundInstance(ISoundInstance* pSoundInstance) = 0;             // registers an instance; the system now owns it
+    virtual bool HasSoundInstance(ISoundInstance* pSoundInstance) = 0;             // true until the instance is deleted
+    virtual int GetNumChannelsPlaying() = 0;                                       // busy voices of the mixer
+    virtual void FreeSoundInstances() = 0;                                         // deletes every instance, without delete callbacks
+    virtual void SetListener(const SAudioListener& Listener) = 0;                  // copies the listener for this frame's 3D updates
+    virtual const SAudioListener& GetListener() const = 0;                         // the listener last set (all zero before)
+    virtual ISoundInstance* Play(const SimpleString& DefinitionName,
+                                 const Vector& Location) = 0;                      // starts an instance of a definition at a world position
+    virtual void SetReverb(const SimpleString& Name) = 0;                          // loads a reverb setting ("" the default context)
+    virtual float GetCategoryVolume(const HashedString& Category) const = 0;      // the category's current gain, 1 if never ducked
+    virtual void DuckCategory(const HashedString& Category, float Volume,
+                              float Duration) = 0;                                 // fades the category's gain to Volume over Duration seconds
+    virtual void AddInstanceDeleteCallback(const SInstanceDeleteCallback& Callback) = 0;   // appends a callback; none can be removed
+    virtual bool ProcessCommand(const SimpleString& CommandWord) = 0;              // runs "duckcategory", "playsound" or "setreverb"
+};
+
+void SetAudioWavFile(const char* pFilename);   // before CreateAudioSystem: mix into this WAV file, in step with Tick, instead of a device
+IAudioSystem* CreateAudioSystem();             // the audio system over OpenAL, its settings read from the configuration

@@ -1,0 +1,48 @@
+// audiosystemfixture -- an audio system over the recording mixer, sound definitions and tone files.
+#pragma once
+
+#include "audiotestsupport.h"
+#include "configmanager.h"
+#include "fmodaudiosystem.h"
+#include "fmodsoundinstance.h"
+#include "isound.h"
+#include "recordingmixer.h"
+#include "soundmanager.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+// What a sound definition sets; empty fields are left unset.
+struct SDefinition
+{
+    SDefinition(const std::string& Source = "", bool Is3D = false) : m_Source(Source), m_3DSound(Is3D) {}
+
+    std::string m_Source;
+    bool m_3DSound = false;
+    bool m_Stream = false;
+    bool m_Looping = false;
+    float m_FalloffDistance = -1.0f;   // below 0: not set
+    std::string m_Category;
+};
+
+void Define(const char* pName, const SDefinition& Definition);      // sets the definition's keys in its context
+void SetDefaultFloat(const char* pKey, float Value);                 // a float in the default context
+void SetDefaultInt(const char* pKey, int Value);                     // an int in the default context
+void SetDefaultString(const char* pKey, const char* pValue);         // a string in the default context
+void ClearCategoryNames();                                           // the first four pause and reverb category names read as absent
+std::string ToneFile(const char* pName, float Seconds);              // a mono 44.1 kHz tone file, made once per name
+
+// A fresh audio system over a recording mixer, with the listener at the origin looking along +Y.
+// Settings a test puts in the default context are set back to neutral values afterwards.
+class AudioSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    FMODSoundInstance* PlayInstance(const char* pDefinition, const Vector& Location = Vector());   // Play, as the concrete instance
+    RecordingMixer::SChannel* ChannelOf(ISoundInstance* pInstance);                                // the instance's channel in the mixer
+
+    RecordingMixer* m_pMixer = nullptr;
+    FMODAudioSystem* m_pAudioSystem = nullptr;
+};

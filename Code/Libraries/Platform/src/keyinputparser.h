@@ -14,7 +14,10 @@
 // A sequence split across reads is kept until it ends. A sequence that stops arriving is dropped
 // after a short wait (a lone ESC then becomes the Escape key), so a stray byte can never hold the
 // parser. Malformed sequences are skipped; a control byte inside a sequence ends it and counts as
-// itself, so Ctrl+C always gets through.
+// itself, so Ctrl+C always gets through. Without the protocol a few Alt combinations look like
+// the start of a sequence and are lost: Alt+[ and Alt+O (dropped after the Escape wait), and
+// Alt+], Alt+P, Alt+X, Alt+^, Alt+_ (which open a string and swallow the keys of the next 250 ms).
+// "CSI row ; col R" is always a cursor position report, never Ctrl+F3.
 #pragma once
 
 #include "keyinputsink.h"

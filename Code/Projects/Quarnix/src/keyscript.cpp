@@ -101,10 +101,15 @@ bool KeyScript::Parse(const char* pText, const char* pSourceName, char* pError, 
             Line[Copied - 1] = 0;
         pLine += Length + (pEnd ? 1 : 0);
 
+        // Blankness is judged on the whole line: a long line is cut above, and the part cut off
+        // may hold an event, which must then be refused rather than skipped unseen.
+        bool Blank = true;
+        for (size_t i = 0; i < Length && Blank; ++i)
+            Blank = pLineStart[i] == ' ' || pLineStart[i] == '\t' || (pLineStart[i] == '\r' && i + 1 == Length);
         char* pCursor = Line;
         while (*pCursor == ' ' || *pCursor == '\t')
             ++pCursor;
-        if (!*pCursor || *pCursor == '#')
+        if (Blank || *pCursor == '#')
             continue;
 
         char* pWords[4] = {};

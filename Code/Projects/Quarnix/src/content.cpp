@@ -329,15 +329,16 @@ static void DefineSounds()
     static const HashedString s_Looping("Looping");
     static const HashedString s_FalloffDistance("FalloffDistance");
 
+    ConfigManager* pConfig = ConfigManager::GetInstance();
     for (const SSoundDefinition& Definition : Definitions)
     {
         const HashedString Context(*Definition.m_Name);
-        ConfigManager::SetBool(s_3DSound, Definition.m_3DSound, Context);
-        ConfigManager::SetString(s_Source, Definition.m_Source, Context);
-        ConfigManager::SetBool(s_Stream, false, Context);
-        ConfigManager::SetBool(s_Looping, false, Context);
+        pConfig->SetBool(s_3DSound, Definition.m_3DSound, Context);
+        pConfig->SetString(s_Source, Definition.m_Source, Context);
+        pConfig->SetBool(s_Stream, false, Context);
+        pConfig->SetBool(s_Looping, false, Context);
         if (Definition.m_FalloffDistance > 0.0f)
-            ConfigManager::SetFloat(s_FalloffDistance, Definition.m_FalloffDistance, Context);
+            pConfig->SetFloat(s_FalloffDistance, Definition.m_FalloffDistance, Context);
     }
 }
 

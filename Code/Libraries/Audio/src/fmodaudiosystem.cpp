@@ -7,6 +7,7 @@
 #include "engineassert.h"
 #include "fmodsound.h"
 #include "fmodsoundinstance.h"
+#include "isoundinstance.h"
 #include "openalmixer.h"
 #include "randomgenerator.h"
 #include "soundmanager.h"
@@ -21,23 +22,6 @@ static const float s_ReverbDefaults[ERP_Count] = {
     0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f, -10000.0f, 0.02f, 0.0f, 0.04f, 100.0f, 100.0f, 5000.0f,
 };
 
-static SimpleString s_AudioWavFile;
-
-void SetAudioWavFile(const char* pFilename)
-{
-    s_AudioWavFile = SimpleString(pFilename ? pFilename : "");
-}
-
-IAudioSystem* CreateAudioSystem()
-{
-    bool ToWavFile = s_AudioWavFile.Length() > 0;
-    OpenALMixer* pMixer = new OpenALMixer(ToWavFile ? EMO_Loopback : EMO_Device);
-    FMODAudioSystem* pAudioSystem = new FMODAudioSystem(pMixer);
-    if (ToWavFile)
-        pMixer->OpenWavFile(s_AudioWavFile.CStr());
-    return pAudioSystem;
-}
-
 // Reads "<Prefix>0" to "<Prefix><Count - 1>" as hashed category names; an absent name is the
 // empty category.
 static void ReadCategories(const HashedString& CountKey, const SimpleString& NamePattern, Array<HashedString>& Categories)
@@ -48,6 +32,8 @@ static void ReadCategories(const HashedString& CountKey, const SimpleString& Nam
         Categories.PushBack(HashedString(pConfig->GetArrayString(NamePattern, i, s_DefaultContext)));
 }
 
+// Opens the mixer with the configured voices, makes the "Reverb" group with its reverb, loads
+// the default reverb setting, then reads the category lists.
 FMODAudioSystem::FMODAudioSystem(IMixer* pMixer)
     : m_FMODSystem(pMixer)
     , m_ReverbChannelGroup(0)
@@ -70,6 +56,9 @@ FMODAudioSystem::FMODAudioSystem(IMixer* pMixer)
     ReadCategories(s_NumReverbCategories, s_ReverbCategory, m_ReverbCategories);
 }
 
+// Undoes the construction in reverse: callbacks and category state go without any callback
+// running, then the instances (each stops its channel), the cached sounds, the reverb, the group
+// and the mixer.
 FMODAudioSystem::~FMODAudioSystem()
 {
     m_InstanceDeleteCallbacks.Clear();
@@ -85,6 +74,8 @@ FMODAudioSystem::~FMODAudioSystem()
     m_FMODSystem = nullptr;
 }
 
+// The mixer first, then the fades, then every instance in ascending pointer order: a finished one
+// is shown to the delete callbacks and deleted, a live one updated and paused along with the game.
 void FMODAudioSystem::Tick(float DeltaTime, bool GamePaused)
 {
     m_FMODSystem->Update(DeltaTime);
@@ -119,6 +110,7 @@ void FMODAudioSystem::Tick(float DeltaTime, bool GamePaused)
     }
 }
 
+// Made on first use.
 SoundManager* FMODAudioSystem::GetSoundManager()
 {
     if (!m_SoundManager)
@@ -126,11 +118,13 @@ SoundManager* FMODAudioSystem::GetSoundManager()
     return m_SoundManager;
 }
 
+// Ownership passes to the caller: the cache, or the instance of a streamed sound.
 ISound* FMODAudioSystem::CreateSound(const SSoundInit& SoundInit)
 {
     return new FMODSound(this, m_FMODSystem, SoundInit);
 }
 
+// An instance registered twice keeps one entry.
 void FMODAudioSystem::AddSoundInstance(ISoundInstance* pSoundInstance)
 {
     ASSERT(pSoundInstance);
@@ -139,6 +133,7 @@ void FMODAudioSystem::AddSoundInstance(ISoundInstance* pSoundInstance)
     m_SoundInstances.Insert(pSoundInstance, pSoundInstance);
 }
 
+// True until the instance has been deleted.
 bool FMODAudioSystem::HasSoundInstance(ISoundInstance* pSoundInstance)
 {
     return m_SoundInstances.Find(pSoundInstance) != m_SoundInstances.End();
@@ -149,6 +144,7 @@ int FMODAudioSystem::GetNumChannelsPlaying()
     return m_FMODSystem->GetChannelsPlaying();
 }
 
+// No delete callback runs: only a finished instance is shown to them.
 void FMODAudioSystem::FreeSoundInstances()
 {
     for (Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = m_SoundInstances.Begin(); Iter != m_SoundInstances.End(); ++Iter)
@@ -166,6 +162,10 @@ const SAudioListener& FMODAudioSystem::GetListener() const
     return m_Listener;
 }
 
+// Starts one instance of a definition: the file named by "Source" or one of the weighted
+// alternatives; its sound from the cache (a stream gets its own); the instance started paused,
+// placed, routed into the reverb by its category, updated once so that its first samples have
+// the right pan and volume, then released.
 ISoundInstance* FMODAudioSystem::Play(const SimpleString& DefinitionName, const Vector& Location)
 {
     static const HashedString s_Source("Source");
@@ -174,12 +174,11 @@ ISoundInstance* FMODAudioSystem::Play(const SimpleString& DefinitionName, const 
     static const HashedString s_3DSound("3DSound");
     static const HashedString s_FalloffDistance("FalloffDistance");
     static const HashedString s_Category("Category");
-    static const HashedString s_NumSources("NumSources");
-    static const SimpleString s_SourcePattern("Source%d");
-    static const SimpleString s_WeightPattern("Weight%d");
 
     ASSERT(DefinitionName != "");
 
+    // The definition is the configuration context of that name. An absent key, or one holding
+    // another type, reads as its default.
     ConfigManager* pConfig = ConfigManager::GetInstance();
     HashedString Definition(DefinitionName);
     SSoundInit SoundInit;
@@ -192,7 +191,13 @@ ISoundInstance* FMODAudioSystem::Play(const SimpleString& DefinitionName, const 
 
     if (!SoundInit.m_Filename)
     {
-        // One draw per play, then the first alternative whose running weight reaches it.
+        static const HashedString s_NumSources("NumSources");
+        static const SimpleString s_WeightPattern("Weight%d");
+        static const SimpleString s_SourcePattern("Source%d");
+
+        // No single file: one draw per play, taken before "NumSources" is read, picks the first
+        // alternative whose running weight reaches it. Weights that fall short of the draw leave
+        // no file.
         float Choice = RandomFloat(0.0f, 1.0f);
         int NumSources = pConfig->GetInt(s_NumSources, 0, Definition);
         ASSERTDESC(NumSources, "No \"Source\" or \"NumSources\" specified for audio definition.");
@@ -200,11 +205,10 @@ ISoundInstance* FMODAudioSystem::Play(const SimpleString& DefinitionName, const 
         for (int i = 0; i < NumSources; ++i)
         {
             WeightSum += pConfig->GetArrayFloat(s_WeightPattern, i, 0.0f, Definition);
-            if (WeightSum >= Choice)
-            {
-                SoundInit.m_Filename = pConfig->GetArrayString(s_SourcePattern, i, Definition);
-                break;
-            }
+            if (WeightSum < Choice)
+                continue;
+            SoundInit.m_Filename = pConfig->GetArrayString(s_SourcePattern, i, Definition);
+            break;
         }
     }
     ASSERT(SoundInit.m_Filename);
@@ -303,4 +307,21 @@ bool FMODAudioSystem::ProcessCommand(const SimpleString& CommandWord)
         return true;
     }
     return false;
+}
+
+static SimpleString s_AudioWavFile;
+
+void SetAudioWavFile(const char* pFilename)
+{
+    s_AudioWavFile = SimpleString(pFilename ? pFilename : "");
+}
+
+IAudioSystem* CreateAudioSystem()
+{
+    bool ToWavFile = s_AudioWavFile.Length() > 0;
+    OpenALMixer* pMixer = new OpenALMixer(ToWavFile ? EMO_Loopback : EMO_Device);
+    FMODAudioSystem* pAudioSystem = new FMODAudioSystem(pMixer);
+    if (ToWavFile)
+        pMixer->OpenWavFile(s_AudioWavFile.CStr());
+    return pAudioSystem;
 }

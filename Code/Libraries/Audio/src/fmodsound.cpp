@@ -4,6 +4,7 @@
 #include "engineassert.h"
 #include "fmodaudiosystem.h"
 #include "fmodsoundinstance.h"
+#include "mixer.h"
 #include "packstream.h"
 
 FMODSound::FMODSound(FMODAudioSystem* pAudioSystem, IMixer* pFMODSystem, const SSoundInit& SoundInit)

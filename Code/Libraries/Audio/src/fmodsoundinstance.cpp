@@ -1,5 +1,4 @@
-// fmodsoundinstance -- one playing of a sound on one mixer channel, with its own 3D pan and
-// distance attenuation.
+// fmodsoundinstance -- one playing of a sound on a mixer channel, with its own 3D pan and gain.
 #include "fmodsoundinstance.h"
 
 #include "configmanager.h"
@@ -8,6 +7,8 @@
 #include "isound.h"
 
 #include <cmath>
+
+static const HashedString s_DefaultContext;
 
 // Clamps into [0, 1]. An undefined ratio (NaN, such as 0/0 for a source exactly at both pan
 // biases) gives 0: centred and unattenuated by direction.
@@ -86,6 +87,39 @@ bool FMODSoundInstance::IsFinished()
     return !Paused && !Playing;
 }
 
+void FMODSoundInstance::Tick()
+{
+    if (m_Sound->Is3D())
+        Tick3D();
+    SetVolume(FiniteOr(GetCategoryVolume() * m_Attenuation, 0.0f));
+}
+
+void FMODSoundInstance::Tick3D()
+{
+    const SAudioListener& Listener = GetListener();
+    Vector Relative = m_Location - Listener.m_Location;
+    float Distance = Relative.Length();
+    Vector Direction = Relative.GetNormalized();
+    float FalloffDistance = m_Sound->GetFalloffDistance();
+    ASSERT(FalloffDistance > 0.0f);
+    // Without a positive falloff distance there is no scale to attenuate by: full gain.
+    m_Attenuation = FalloffDistance > 0.0f ? FalloffDistance / (Distance + FalloffDistance) : 1.0f;
+
+    static const HashedString s_PanBiasNear("PanBiasNear");
+    static const HashedString s_PanBiasFar("PanBiasFar");
+    static const HashedString s_RearAttenuation("RearAttenuation");
+    ConfigManager* pConfig = ConfigManager::GetInstance();
+    float PanBiasNear = pConfig->GetFloat(s_PanBiasNear, 0.0f, s_DefaultContext);
+    float PanBiasFar = pConfig->GetFloat(s_PanBiasFar, 0.0f, s_DefaultContext);
+    float RearAttenuation = pConfig->GetFloat(s_RearAttenuation, 0.0f, s_DefaultContext);
+
+    float PanStrength = Saturate((Distance - PanBiasNear) / (PanBiasFar - PanBiasNear));
+    SetPan(FiniteOr(Listener.m_Right.Dot(Direction) * PanStrength, 0.0f));
+
+    float Rear = Saturate(-Listener.m_Forward.Dot(Direction) * PanStrength);
+    m_Attenuation = FiniteOr(m_Attenuation * (1.0f - RearAttenuation * Rear), 0.0f);
+}
+
 ISound* FMODSoundInstance::GetSound() const
 {
     return m_Sound;
@@ -110,40 +144,4 @@ float FMODSoundInstance::GetCategoryVolume() const
 const SAudioListener& FMODSoundInstance::GetListener() const
 {
     return m_Sound->GetListener();
-}
-
-void FMODSoundInstance::Tick()
-{
-    if (m_Sound->Is3D())
-        Tick3D();
-    SetVolume(FiniteOr(GetCategoryVolume() * m_Attenuation, 0.0f));
-}
-
-void FMODSoundInstance::Tick3D()
-{
-    static const HashedString s_PanBiasNear("PanBiasNear");
-    static const HashedString s_PanBiasFar("PanBiasFar");
-    static const HashedString s_RearAttenuation("RearAttenuation");
-    static const HashedString s_DefaultContext;
-
-    const SAudioListener& Listener = GetListener();
-    Vector Relative = m_Location - Listener.m_Location;
-    float Distance = Relative.Length();
-    Vector Direction = Relative.GetNormalized();
-
-    float FalloffDistance = m_Sound->GetFalloffDistance();
-    ASSERT(FalloffDistance > 0.0f);
-    // Without a positive falloff distance there is no scale to attenuate by: full gain.
-    m_Attenuation = FalloffDistance > 0.0f ? FalloffDistance / (Distance + FalloffDistance) : 1.0f;
-
-    ConfigManager* pConfig = ConfigManager::GetInstance();
-    float PanBiasNear = pConfig->GetFloat(s_PanBiasNear, 0.0f, s_DefaultContext);
-    float PanBiasFar = pConfig->GetFloat(s_PanBiasFar, 0.0f, s_DefaultContext);
-    float RearAttenuation = pConfig->GetFloat(s_RearAttenuation, 0.0f, s_DefaultContext);
-
-    float PanStrength = Saturate((Distance - PanBiasNear) / (PanBiasFar - PanBiasNear));
-    SetPan(FiniteOr(Listener.m_Right.Dot(Direction) * PanStrength, 0.0f));
-
-    float Rear = Saturate(-Listener.m_Forward.Dot(Direction) * PanStrength);
-    m_Attenuation = FiniteOr(m_Attenuation * (1.0f - RearAttenuation * Rear), 0.0f);
 }

@@ -181,6 +181,27 @@ size_t ReportCapture::Count(const char* pCondition) const
     return Found;
 }
 
+std::string ReportCapture::Site(const char* pCondition) const
+{
+    std::string Quoted = std::string("Assertion failed: \"") + pCondition + "\"";
+    for (const std::string& Report : s_Reports)
+    {
+        if (Report.compare(0, Quoted.size(), Quoted) != 0)
+            continue;
+        size_t Start = Report.find("\nin ");
+        size_t End = Start == std::string::npos ? Start : Report.find('\n', Start + 1);
+        if (End == std::string::npos)
+            return "";
+        std::string Site = Report.substr(Start + 4, End - Start - 4);
+        size_t File = Site.rfind(" in ");
+        size_t Slash = Site.rfind('/');
+        if (File != std::string::npos && Slash != std::string::npos && Slash > File)
+            Site.erase(File + 4, Slash - File - 3);
+        return Site;
+    }
+    return "";
+}
+
 void ReportCapture::Clear()
 {
     s_Reports.clear();

@@ -37,6 +37,7 @@ public:
     ~ReportCapture();
 
     size_t Count(const char* pCondition) const;   // reports of this condition text
+    std::string Site(const char* pCondition) const;   // "<function> in <file name> at line <n>" of its first report
     size_t Total() const { return s_Reports.size(); }
     void Clear();
 

@@ -272,6 +272,7 @@ TEST_F(AudioSystemTest, RegisteringNothingIsReported)
     ReportCapture Reports;
     m_pAudioSystem->AddSoundInstance(nullptr);
     EXPECT_EQ(1u, Reports.Count("pSoundInstance"));
+    EXPECT_EQ("FMODAudioSystem::AddSoundInstance in fmodaudiosystem.cpp at line 130", Reports.Site("pSoundInstance"));
     EXPECT_EQ(0u, m_pAudioSystem->m_SoundInstances.Size());
     m_pAudioSystem->Tick(0.1f, false);
     EXPECT_EQ(0u, Reports.Count("pInstance"));

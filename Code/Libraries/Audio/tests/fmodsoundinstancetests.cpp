@@ -103,6 +103,7 @@ TEST_F(AudioSystemTest, MissingFalloffIsReportedAndUnattenuated)
     ReportCapture Reports;
     FMODSoundInstance* pInstance = PlayInstance("NoFalloff", Vector(5, 0, 0));
     EXPECT_EQ(1u, Reports.Count("FalloffDistance > 0.0f"));
+    EXPECT_EQ("FMODSoundInstance::Tick3D in fmodsoundinstance.cpp at line 104", Reports.Site("FalloffDistance > 0.0f"));
     EXPECT_EQ(1.0f, ChannelOf(pInstance)->m_Volume);
     EXPECT_EQ(1.0f, ChannelOf(pInstance)->m_Pan);
 }

@@ -109,6 +109,9 @@ TEST_F(AudioSystemTest, NoFileFoundIsReported)
     EXPECT_EQ(1u, Reports.Count("DefinitionName != \"\""));
     EXPECT_EQ(1u, Reports.Count("NumSources"));
     EXPECT_EQ(1u, Reports.Count("SoundInit.m_Filename"));
+    EXPECT_EQ("FMODAudioSystem::Play in fmodaudiosystem.cpp at line 178", Reports.Site("DefinitionName != \"\""));
+    EXPECT_EQ("FMODAudioSystem::Play in fmodaudiosystem.cpp at line 203", Reports.Site("NumSources"));
+    EXPECT_EQ("FMODAudioSystem::Play in fmodaudiosystem.cpp at line 214", Reports.Site("SoundInit.m_Filename"));
     EXPECT_EQ(0u, m_pAudioSystem->m_SoundInstances.Size());
 }
 

@@ -513,6 +513,8 @@ static EMessageBoxResult AskInBox(const char* pText, const char* pCaption)
             continue;
         if (Count <= 0)
             break;   // no one can answer any more
+        if (s_Hooks.m_OnInputRead)
+            s_Hooks.m_OnInputRead(Bytes, unsigned(Count));
 
         int Picked = -1;
         for (ssize_t i = 0; i < Count && Picked < 0; ++i)
@@ -525,6 +527,7 @@ static EMessageBoxResult AskInBox(const char* pText, const char* pCaption)
             case EBK_Choose: Picked = Selected; break;
             case EBK_Previous: Selected = (Selected + EBC_Count - 1) % EBC_Count; Redraw = true; break;
             case EBK_Next: Selected = (Selected + 1) % EBC_Count; Redraw = true; break;
+            case EBK_Interrupt: raise(SIGINT); break;
             case EBK_None: break;
             }
         }

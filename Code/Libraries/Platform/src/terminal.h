@@ -40,7 +40,8 @@ struct STerminalHooks
 {
     void (*m_OnScreenSetUp)() = nullptr;           // after every set-up but the first (resume), on the game's thread: push the keyboard protocol again, all keys up
     void (*m_OnScreenGivingBack)(int Fd) = nullptr; // before every give-back, also inside signal handlers, so write(Fd) only: pop the protocol
-    void (*m_OnInputTaken)() = nullptr;            // the assertion box read the input: key releases may have been missed
+    void (*m_OnInputRead)(const unsigned char* pBytes, unsigned Count) = nullptr;   // bytes the assertion box read (replies among them)
+    void (*m_OnInputTaken)() = nullptr;            // the assertion box is answered: key releases may have been missed
 };
 
 bool     TerminalOpen(char* pError, unsigned ErrorSize);   // false with a reason when there is no terminal to take

@@ -40,6 +40,12 @@ static void OnScreenGivingBack(int Fd)
     s_pKeys->NoteProtocolPopped();
 }
 
+// What the box read still reaches the key source: terminal replies among it matter.
+static void OnInputRead(const unsigned char* pBytes, unsigned Count)
+{
+    s_pKeys->FeedBytes(pBytes, Count);
+}
+
 static void OnInputTaken()
 {
     s_pKeys->ReleaseAllKeys();
@@ -61,6 +67,7 @@ bool TerminalKeysStart()
     STerminalHooks Hooks;
     Hooks.m_OnScreenSetUp = OnScreenSetUp;
     Hooks.m_OnScreenGivingBack = OnScreenGivingBack;
+    Hooks.m_OnInputRead = OnInputRead;
     Hooks.m_OnInputTaken = OnInputTaken;
     TerminalSetHooks(Hooks);
     return true;

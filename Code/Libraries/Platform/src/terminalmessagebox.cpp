@@ -35,6 +35,7 @@ EBoxKey TerminalBoxInput::Feed(unsigned char Byte)
         case 'i': case 'I': return EBK_Ignore;
         case '\r': case '\n': return EBK_Choose;
         case '\t': return EBK_Next;
+        case 0x03: return EBK_Interrupt;
         default: return EBK_None;
         }
     case ES_Escape:
@@ -97,6 +98,7 @@ EBoxKey TerminalBoxInput::FinishSequence(char Final)
         return EBK_None;
 
     const char* pModifiers = strchr(pParameters, ';');
+    const int Modifiers = pModifiers ? atoi(pModifiers + 1) - 1 : 0;
     if (pModifiers)
     {
         const char* pEvent = strchr(pModifiers + 1, ':');
@@ -112,6 +114,8 @@ EBoxKey TerminalBoxInput::FinishSequence(char Final)
     case 'D':
         return EBK_Previous;
     case 'u':
+        if (atoi(pParameters) == 'c' && Modifiers > 0 && (Modifiers & 4))
+            return EBK_Interrupt;   // Ctrl+C
         switch (atoi(pParameters))
         {
         case 'a': return EBK_Abort;

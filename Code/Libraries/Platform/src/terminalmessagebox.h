@@ -5,9 +5,9 @@
 // (each line wrapped at spaces to the box's width; lines that do not fit the height are dropped
 // from the end), the three choices with the selected one highlighted, and a line naming the keys.
 // The key reader takes raw terminal bytes in any split: legacy bytes (a, r, i in either case,
-// Enter, Tab, arrows as CSI or SS3) and kitty keyboard protocol events (CSI 97u, CSI 114;1:1u,
-// CSI 1;1:1C, ...), whose releases are ignored, as are pasted text, focus reports, terminal
-// replies and any other sequence.
+// Enter, Tab, arrows as CSI or SS3, Ctrl+C as byte 3) and kitty keyboard protocol events (CSI 97u,
+// CSI 114;1:1u, CSI 1;1:1C, CSI 99;5u ...), whose releases are ignored, as are pasted text, focus
+// reports, terminal replies and any other sequence.
 #pragma once
 
 #include "platformconsole.h"
@@ -21,6 +21,7 @@ enum EBoxKey
     EBK_Previous,  // Left
     EBK_Next,      // Right or Tab
     EBK_Choose,    // Enter
+    EBK_Interrupt, // Ctrl+C: the program ends, as it would during play
 };
 
 enum EBoxChoice

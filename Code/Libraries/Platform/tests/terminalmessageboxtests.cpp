@@ -59,6 +59,7 @@ TEST(TerminalBoxInput, ReadsAnswersFromEitherEncoding)
         {"replies and focus reports", "\x1b[?11u\x1b[?62;22c\x1b[I\x1b[O\x1b[2;1R", {}},
         {"lone escape then a key", "\x1b\x1b" "a", {}},
         {"escape then letter after", "\x1b" "xr", {EBK_Retry}},
+        {"ctrl+c either way", "\x03\x1b[99;5u\x1b[99;5:3u\x1b[99u", {EBK_Interrupt, EBK_Interrupt}},
     };
     for (const SCase& Case : Cases)
         EXPECT_EQ(Keys(Case.m_Bytes), Case.m_Expected) << Case.m_Name;

@@ -40,8 +40,9 @@ bool Show(const char* pWord)
     return PlatformWriteConsoleOutput(PlatformGetStdConsoleOutput(), s_Frame, SCoord{80, 25}, SCoord{0, 0}, &Region);
 }
 
-// The game side of a test: opens the terminal, sets the screen up and presents the word.
-bool OpenAndShow(const char* pWord)
+// The game side of a test: opens the terminal, sets the screen up, sends a report text (kept
+// while the screen is up) and presents the word.
+bool OpenAndShow(const char* pWord, const char* pReport = nullptr)
 {
     char Error[128];
     if (!TerminalOpen(Error, sizeof(Error)))
@@ -50,6 +51,8 @@ bool OpenAndShow(const char* pWord)
     SSmallRect Window = {0, 0, 79, 24};
     PlatformSetConsoleWindowInfo(Console, &Window);
     PlatformSetConsoleScreenBufferSize(Console, SCoord{80, 25});
+    if (pReport)
+        PlatformStandardOutput(pReport);
     return TerminalIsActive() && Show(pWord);
 }
 
@@ -176,9 +179,8 @@ TEST(Terminal, SetsUpPresentsAndGivesBack)
 {
     PtyChild Child;
     ASSERT_TRUE(Child.Start([] {
-        if (!OpenAndShow("HELLO"))
+        if (!OpenAndShow("HELLO", "a kept report\n"))
             return 10;
-        PlatformStandardOutput("a kept report\n");
         WaitForGo();
         TerminalClose();
         return 0;
@@ -210,9 +212,8 @@ TEST(Terminal, GivesBackOnTerminationSignals)
         SCOPED_TRACE(strsignal(Signal));
         PtyChild Child;
         ASSERT_TRUE(Child.Start([] {
-            if (!OpenAndShow("WAITING"))
+            if (!OpenAndShow("WAITING", "kept until the end\n"))
                 return 10;
-            PlatformStandardOutput("kept until the end\n");
             for (;;)
                 pause();
         }));

@@ -19,6 +19,7 @@
 #include "platformtimer.h"
 #include "player.h"
 #include "randomgenerator.h"
+#include "replay.h"
 #include "shots.h"
 #include "simplestring.h"
 #include "terminal.h"
@@ -80,13 +81,19 @@ int RunProgram(int ArgumentCount, char** ppArguments)
         fprintf(stderr, "quarnix: %s\n", Error);
         return 2;
     }
+    if (!LoadReplay(&g_Options, Error, sizeof(Error)))
+    {
+        fprintf(stderr, "quarnix: %s\n", Error);
+        return 2;
+    }
     if (!StartPlatform(Error, sizeof(Error)))
     {
         fprintf(stderr, "quarnix: %s\n", Error);
         return 1;
     }
 
-    SeedRandom(g_Options.m_Seed >= 0 ? uint32_t(g_Options.m_Seed) : uint32_t(time(nullptr)));
+    const uint32_t Seed = g_Options.m_Seed >= 0 ? uint32_t(g_Options.m_Seed) : uint32_t(time(nullptr));
+    SeedRandom(Seed);
     g_Renderer.Initialize();
     if (!g_Options.m_Headless)
         TerminalKeysStart();
@@ -96,6 +103,12 @@ int RunProgram(int ArgumentCount, char** ppArguments)
         SetKeyStateSource(&s_KeyScript);
     }
     InitContent();
+    if (!StartReplay(Seed, Error, sizeof(Error)))
+    {
+        TerminalClose();
+        fprintf(stderr, "quarnix: %s\n", Error);
+        return 2;
+    }
     while (g_Running)
     {
         StartGame();
@@ -108,6 +121,11 @@ int RunProgram(int ArgumentCount, char** ppArguments)
     if (g_Options.m_ScreenFile && !WriteScreenFile(g_Options.m_ScreenFile))
     {
         fprintf(stderr, "quarnix: cannot write the screen to '%s'\n", g_Options.m_ScreenFile);
+        return 1;
+    }
+    if (!FinishReplay(unsigned(s_FrameNumber), Error, sizeof(Error)))
+    {
+        fprintf(stderr, "quarnix: %s\n", Error);
         return 1;
     }
     return 0;
@@ -154,6 +172,7 @@ void StartGame()
 bool RunFrame()
 {
     ++s_FrameNumber;
+    TickReplay();                                   // a replay gives the frame its recorded step and keys
     g_Clock.Tick();                                 // measure the frame
     const float DeltaTime = g_Clock.m_MachineDeltaTime;
     g_Keyboard.Tick(DeltaTime);                     // snapshot every key

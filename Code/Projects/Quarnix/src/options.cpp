@@ -17,6 +17,8 @@ static const SOptionDef s_OptionDefs[] = {
     {"--dt",       "SECONDS", EOK_Seconds, offsetof(SProgramOptions, m_DeltaTime),  "give every frame this fixed time (default when headless: 1/60)"},
     {"--screen",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ScreenFile), "write the last presented frame to FILE at the end"},
     {"--keys",     "FILE",    EOK_File,    offsetof(SProgramOptions, m_KeysFile),   "take key states from the script FILE (lines 'FRAME KEY down|up')"},
+    {"--record",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_RecordFile), "record this run (seed, frame steps, keys) into the replay FILE"},
+    {"--replay",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ReplayFile), "play back the replay FILE (its seed, steps and keys; Esc ends it)"},
 };
 
 static const SOptionDef* FindOption(const char* pName, size_t NameLength)

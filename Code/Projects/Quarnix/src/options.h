@@ -18,6 +18,8 @@ struct SProgramOptions
     double      m_DeltaTime = 0.0;           // --dt: fixed frame time in seconds, 0 for measured (1/60 when headless)
     const char* m_ScreenFile = nullptr;      // --screen: file receiving the last presented frame
     const char* m_KeysFile = nullptr;        // --keys: scripted key states
+    const char* m_RecordFile = nullptr;      // --record: file receiving a replay of this run
+    const char* m_ReplayFile = nullptr;      // --replay: replay file to play back
 };
 
 enum EOptionKind

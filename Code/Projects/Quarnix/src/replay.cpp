@@ -1,0 +1,301 @@
+// replay -- recording a game (--record FILE) and playing a recording back (--replay FILE).
+#include "replay.h"
+
+#include "clock.h"
+#include "content.h"
+#include "entities.h"
+#include "idatastream.h"
+#include "options.h"
+#include "platformkeys.h"
+#include "platformsleep.h"
+#include "platformtimer.h"
+#include "replayfile.h"
+#include "statedump.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <zlib.h>
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+// The game's version as recordings name it. Raise it with every change to a game rule, so that a
+// recording made under the old rules is refused rather than played differently.
+static const char kGameVersion[] = "Quarnix 1";
+static const unsigned kKeyEscape = 27;
+
+//----------------------------------------------------------------------------------
+// Types
+//----------------------------------------------------------------------------------
+// The key source of a replay: the recorded keys, plus Escape from the real keyboard (which ends
+// the replay) and Escape past the recorded frames (which ends the program).
+class ReplayKeys : public IKeyStateSource
+{
+public:
+    void Poll() override
+    {
+        if (m_pLive)
+            m_pLive->Poll();
+    }
+    bool IsKeyDown(unsigned VirtualKey) const override
+    {
+        if (VirtualKey >= 256)
+            return false;
+        if (VirtualKey == kKeyEscape && (m_PastEnd || (m_pLive && m_pLive->IsKeyDown(kKeyEscape))))
+            return true;
+        return m_Down[VirtualKey];
+    }
+
+    IKeyStateSource* m_pLive = nullptr;   // the terminal's keys, or null
+    bool             m_Down[256] = {};    // the recorded state
+    bool             m_PastEnd = false;   // every recorded frame has been played
+};
+
+// The key source of a recording: passes the keys of the source beneath through unchanged and
+// appends each frame's step and changes to the recording.
+class RecordingKeys : public IKeyStateSource
+{
+public:
+    void Poll() override;
+    bool IsKeyDown(unsigned VirtualKey) const override { return VirtualKey < 256 && m_Down[VirtualKey]; }
+
+    IKeyStateSource* m_pSource = nullptr;   // the keys being recorded, or null
+    bool             m_Down[256] = {};      // the state handed on at the latest poll
+};
+
+// Sums the CRC-32 of everything written to it; reads nothing.
+class CrcStream : public IDataStream
+{
+public:
+    int Read(int, void*) override { return 0; }
+    int Write(int NumBytes, const void* pBuffer) override
+    {
+        if (NumBytes < 0)
+            return 0;
+        m_Crc = uint32_t(crc32(m_Crc, static_cast<const Bytef*>(pBuffer), uInt(NumBytes)));
+        m_Size += NumBytes;
+        return 1;
+    }
+    int PrintF(const char* pFormat, ...) override
+    {
+        va_list Arguments;
+        va_start(Arguments, pFormat);
+        const int Result = WriteFormatted(this, pFormat, Arguments);
+        va_end(Arguments);
+        return Result;
+    }
+    int SetPos(int) override { return -1; }
+    int GetPos() override { return m_Size; }
+    int EOS() override { return 1; }
+    int Size() override { return m_Size; }
+
+    uint32_t m_Crc = 0;
+    int      m_Size = 0;
+};
+
+//----------------------------------------------------------------------------------
+// Global Variables
+//----------------------------------------------------------------------------------
+static ReplayReader   s_Reader;                  // the --replay file, checked
+static bool           s_Replaying = false;       // a replay is loaded
+static ReplayKeys     s_ReplayKeys;
+static unsigned       s_FramesPlayed = 0;
+static uint64_t       s_PaceStart = 0;           // timer count at the first replayed frame
+static double         s_PaceSeconds = 0.0;       // recorded time from the first replayed frame to this one
+static ReplayWriter   s_Writer;                  // the --record file
+static RecordingKeys  s_RecordingKeys;
+
+//----------------------------------------------------------------------------------
+// Module Functions
+//----------------------------------------------------------------------------------
+static uint32_t AddBytes(uint32_t Crc, const void* pBytes, size_t Size)
+{
+    return uint32_t(crc32(Crc, static_cast<const Bytef*>(pBytes), uInt(Size)));
+}
+
+static uint32_t AddMesh(uint32_t Crc, const SMesh& Mesh)
+{
+    for (unsigned i = 0; i < Mesh.m_Vertices.Size(); ++i)
+        Crc = AddBytes(Crc, &Mesh.m_Vertices[i], sizeof(Vector));
+    for (unsigned i = 0; i < Mesh.m_Chars.Size(); ++i)
+        Crc = AddBytes(Crc, &Mesh.m_Chars[i], 1);
+    for (unsigned i = 0; i < Mesh.m_Colors.Size(); ++i)
+        Crc = AddBytes(Crc, &Mesh.m_Colors[i], 1);
+    return Crc;
+}
+
+uint32_t GetGameFingerprint()
+{
+    uint32_t Crc = AddBytes(0, kGameVersion, sizeof(kGameVersion) - 1);
+    const SMesh* const Meshes[] = {&g_ShipMesh,   &g_BossMesh,        &g_CockpitMesh, &g_TreeMesh,   &g_ShotMesh,
+                                   &g_HorizonMesh, &g_ExplosionMesh,  &g_SpawnEffectMesh, &g_Crack1Mesh,
+                                   &g_Crack2Mesh,  &g_PUpHealMesh,    &g_PUpSpreadMesh,   &g_PUpPowerMesh};
+    for (const SMesh* pMesh : Meshes)
+        Crc = AddMesh(Crc, *pMesh);
+    for (unsigned i = 0; i < g_Waves.Size(); ++i)
+    {
+        const SWave& Wave = g_Waves[i];
+        const int Fields[] = {Wave.m_ShipsFire, int(Wave.m_NumSpawns), int(Wave.m_NextWaveIndex), int(Wave.m_PUpType),
+                              Wave.m_IsBossWave};
+        Crc = AddBytes(Crc, Fields, sizeof(Fields));
+    }
+    for (Multimap<unsigned int, SEntity*>::Iterator It = g_Entities.Begin(); It; ++It)
+    {
+        const SEntity* pEntity = *It;
+        const unsigned Layer = It.GetKey();
+        const int Type = pEntity->m_Type;
+        Crc = AddBytes(Crc, &Layer, sizeof(Layer));
+        Crc = AddBytes(Crc, &Type, sizeof(Type));
+        Crc = AddBytes(Crc, &pEntity->m_Radius, sizeof(pEntity->m_Radius));
+        Crc = AddBytes(Crc, &pEntity->m_Location, sizeof(pEntity->m_Location));
+    }
+    return Crc;
+}
+
+uint32_t GetStateHash(unsigned FrameCount)
+{
+    CrcStream Stream;
+    WriteState(Stream, FrameCount);
+    return Stream.m_Crc;
+}
+
+bool LoadReplay(SProgramOptions* pOptions, char* pError, unsigned ErrorSize)
+{
+    if (!pOptions->m_ReplayFile)
+        return true;
+    const char* pClash = pOptions->m_Seed >= 0 ? "--seed" : pOptions->m_DeltaTime > 0.0 ? "--dt" :
+                         pOptions->m_KeysFile ? "--keys" : nullptr;
+    if (pClash)
+    {
+        snprintf(pError, ErrorSize, "--replay takes the seed, the frame steps and the keys from its file; leave out %s",
+                 pClash);
+        return false;
+    }
+
+    char Reason[256];
+    if (!s_Reader.Load(pOptions->m_ReplayFile, Reason, sizeof(Reason)))
+    {
+        snprintf(pError, ErrorSize, "%s: %s", pOptions->m_ReplayFile, Reason);
+        return false;
+    }
+    if (strcmp(s_Reader.GetHeader().m_Version, kGameVersion) != 0)
+    {
+        snprintf(pError, ErrorSize, "%s: the replay was recorded by another version of the game (\"%s\"; this is \"%s\")",
+                 pOptions->m_ReplayFile, s_Reader.GetHeader().m_Version, kGameVersion);
+        return false;
+    }
+
+    // The run ends after the last recorded frame, or earlier if --frames says so.
+    const unsigned Frames = s_Reader.GetFrameCount() < unsigned(INT_MAX) ? s_Reader.GetFrameCount() : unsigned(INT_MAX);
+    if (Frames > 0 && (pOptions->m_Frames <= 0 || unsigned(pOptions->m_Frames) > Frames))
+        pOptions->m_Frames = int(Frames);
+    pOptions->m_Seed = s_Reader.GetHeader().m_Seed;
+    s_Replaying = true;
+    return true;
+}
+
+bool StartReplay(uint32_t Seed, char* pError, unsigned ErrorSize)
+{
+    const uint32_t Fingerprint = GetGameFingerprint();
+    if (s_Replaying)
+    {
+        if (s_Reader.GetHeader().m_Fingerprint != Fingerprint)
+        {
+            snprintf(pError, ErrorSize,
+                     "%s: the replay was recorded with other game content (fingerprint %08x; this game's is %08x)",
+                     g_Options.m_ReplayFile, s_Reader.GetHeader().m_Fingerprint, Fingerprint);
+            return false;
+        }
+        s_ReplayKeys.m_pLive = GetKeyStateSource();
+        SetKeyStateSource(&s_ReplayKeys);
+    }
+    if (g_Options.m_RecordFile)
+    {
+        SReplayHeader Header;
+        Header.m_Fingerprint = Fingerprint;
+        Header.m_Seed = Seed;
+        snprintf(Header.m_Version, sizeof(Header.m_Version), "%s", kGameVersion);
+        if (!s_Writer.Open(g_Options.m_RecordFile, Header, pError, ErrorSize))
+            return false;
+        s_RecordingKeys.m_pSource = GetKeyStateSource();
+        SetKeyStateSource(&s_RecordingKeys);
+    }
+    return true;
+}
+
+// In a terminal the frames of a replay start when they started in the recording: frame n waits
+// until the recorded steps of frames 2 to n have passed since frame 1.
+static void PaceFrame(float Step)
+{
+    const uint64_t Frequency = PlatformTimerFrequency();
+    if (s_FramesPlayed == 1)
+    {
+        s_PaceStart = PlatformTimerCounter();
+        return;
+    }
+    s_PaceSeconds += double(Step);
+    PlatformSleepUntil(s_PaceStart + uint64_t(s_PaceSeconds * double(Frequency)));
+}
+
+void TickReplay()
+{
+    if (!s_Replaying)
+        return;
+    SReplayFrame Frame;
+    if (!s_Reader.NextFrame(&Frame))
+    {
+        s_ReplayKeys.m_PastEnd = true;   // a recording that was cut off: Escape ends the run here
+        return;
+    }
+    ++s_FramesPlayed;
+    if (!g_Options.m_Headless)
+        PaceFrame(Frame.m_Step);
+    g_Clock.SetFixedDeltaTime(Frame.m_Step);
+    for (unsigned i = 0; i < Frame.m_ChangedCount; ++i)
+    {
+        const unsigned char Key = Frame.m_pChangedKeys[i];
+        s_ReplayKeys.m_Down[Key] = !s_ReplayKeys.m_Down[Key];
+    }
+}
+
+// Runs inside the keyboard's tick, after the clock's: the clock already holds this frame's step.
+void RecordingKeys::Poll()
+{
+    if (m_pSource)
+        m_pSource->Poll();
+    unsigned char Changed[256];
+    unsigned Count = 0;
+    for (unsigned Key = 0; Key < 256; ++Key)
+    {
+        const bool Down = m_pSource && m_pSource->IsKeyDown(Key);
+        if (Down != m_Down[Key])
+        {
+            m_Down[Key] = Down;
+            Changed[Count++] = (unsigned char)Key;
+        }
+    }
+    s_Writer.WriteFrame(g_Clock.m_MachineDeltaTime, Changed, Count);
+}
+
+bool FinishReplay(unsigned FrameCount, char* pError, unsigned ErrorSize)
+{
+    const bool Recording = s_Writer.IsOpen();
+    const bool CheckEnd = s_Replaying && !s_ReplayKeys.m_PastEnd && s_Reader.GetStateFrame() != 0 &&
+                          s_FramesPlayed == s_Reader.GetFrameCount();
+    const uint32_t StateHash = Recording || CheckEnd ? GetStateHash(FrameCount) : 0;
+    if (Recording && !s_Writer.Finish(StateHash))
+    {
+        snprintf(pError, ErrorSize, "%s: the recording could not be written whole", g_Options.m_RecordFile);
+        return false;
+    }
+    if (CheckEnd && StateHash != s_Reader.GetStateHash())
+    {
+        snprintf(pError, ErrorSize,
+                 "%s: the replay did not reach the state it recorded after frame %u: this build does not play the "
+                 "recording the same way",
+                 g_Options.m_ReplayFile, s_FramesPlayed);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,354 @@
+// replayfile -- the replay file format: writing a recording frame by frame, and reading one back
+// whole and checked.
+#include "replayfile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+#include <zlib.h>
+
+static const size_t kLargestReplay = size_t(1) << 30;   // far beyond any game a player sits through
+
+static void PutU16(unsigned char* pBytes, unsigned Value)
+{
+    pBytes[0] = (unsigned char)(Value);
+    pBytes[1] = (unsigned char)(Value >> 8);
+}
+
+static void PutU32(unsigned char* pBytes, uint32_t Value)
+{
+    pBytes[0] = (unsigned char)(Value);
+    pBytes[1] = (unsigned char)(Value >> 8);
+    pBytes[2] = (unsigned char)(Value >> 16);
+    pBytes[3] = (unsigned char)(Value >> 24);
+}
+
+static unsigned GetU16(const unsigned char* pBytes)
+{
+    return unsigned(pBytes[0]) | unsigned(pBytes[1]) << 8;
+}
+
+static uint32_t GetU32(const unsigned char* pBytes)
+{
+    return uint32_t(pBytes[0]) | uint32_t(pBytes[1]) << 8 | uint32_t(pBytes[2]) << 16 | uint32_t(pBytes[3]) << 24;
+}
+
+static uint32_t Crc32(uint32_t Crc, const unsigned char* pBytes, size_t Length)
+{
+    return uint32_t(crc32(Crc, pBytes, uInt(Length)));
+}
+
+//----------------------------------------------------------------------------------
+// Writing
+//----------------------------------------------------------------------------------
+
+ReplayWriter::~ReplayWriter()
+{
+    if (m_Fd >= 0)
+        close(m_Fd);
+}
+
+bool ReplayWriter::Open(const char* pPath, const SReplayHeader& Header, char* pError, unsigned ErrorSize)
+{
+    const size_t VersionLength = strnlen(Header.m_Version, sizeof(Header.m_Version));
+    if (VersionLength == 0 || VersionLength > 255)
+    {
+        snprintf(pError, ErrorSize, "the game's version text does not fit a replay");
+        return false;
+    }
+    m_Fd = open(pPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (m_Fd < 0)
+    {
+        snprintf(pError, ErrorSize, "cannot create the replay '%s': %s", pPath, strerror(errno));
+        return false;
+    }
+
+    unsigned char Head[kReplayHeaderFixedSize + 255];
+    memcpy(Head, kReplayMagic, 4);
+    PutU32(Head + 4, kReplayFormatVersion);
+    PutU32(Head + 8, Header.m_Fingerprint);
+    PutU32(Head + 12, Header.m_Seed);
+    Head[16] = (unsigned char)VersionLength;
+    memcpy(Head + kReplayHeaderFixedSize, Header.m_Version, VersionLength);
+
+    m_TrailerOffset = 0;
+    m_Crc = Crc32(0, nullptr, 0);
+    m_FrameCount = 0;
+    m_Failed = false;
+    if (!Append(Head, unsigned(kReplayHeaderFixedSize + VersionLength), 0, 0))
+    {
+        snprintf(pError, ErrorSize, "cannot write the replay '%s': %s", pPath, strerror(errno));
+        close(m_Fd);
+        m_Fd = -1;
+        return false;
+    }
+    return true;
+}
+
+bool ReplayWriter::WriteFrame(float Step, const unsigned char* pChangedKeys, unsigned Count)
+{
+    if (m_Fd < 0 || m_Failed || Count > 256)
+        return false;
+    unsigned char Record[kReplayRecordFixedSize + 256];
+    uint32_t StepBits;
+    memcpy(&StepBits, &Step, sizeof(StepBits));
+    PutU32(Record, StepBits);
+    PutU16(Record + 4, Count);
+    if (Count > 0)
+        memcpy(Record + kReplayRecordFixedSize, pChangedKeys, Count);
+    ++m_FrameCount;
+    return Append(Record, kReplayRecordFixedSize + Count, 0, 0);
+}
+
+bool ReplayWriter::Finish(uint32_t StateHash)
+{
+    if (m_Fd < 0)
+        return false;
+    const bool Written = !m_Failed && Append(nullptr, 0, m_FrameCount, StateHash);
+    const bool Closed = close(m_Fd) == 0;
+    m_Fd = -1;
+    return Written && Closed;
+}
+
+// Writes Bytes over the old trailer and a new trailer behind them, in one write, so the file on
+// disk is complete after every call.
+bool ReplayWriter::Append(const unsigned char* pBytes, unsigned Length, unsigned StateFrame, uint32_t StateHash)
+{
+    unsigned char Buffer[kReplayHeaderFixedSize + 255 + kReplayTrailerSize];
+    if (Length > sizeof(Buffer) - kReplayTrailerSize)
+        return false;
+    if (Length > 0)
+        memcpy(Buffer, pBytes, Length);
+    const uint32_t Crc = Crc32(m_Crc, Buffer, Length);
+
+    unsigned char* pTrailer = Buffer + Length;
+    memcpy(pTrailer, kReplayTrailerMagic, 4);
+    PutU32(pTrailer + 4, m_FrameCount);
+    PutU32(pTrailer + 8, StateFrame);
+    PutU32(pTrailer + 12, StateHash);
+    PutU32(pTrailer + 16, Crc32(Crc, pTrailer, 16));
+
+    const unsigned char* pCursor = Buffer;
+    size_t Left = Length + kReplayTrailerSize;
+    off_t Offset = off_t(m_TrailerOffset);
+    while (Left > 0)
+    {
+        const ssize_t Written = pwrite(m_Fd, pCursor, Left, Offset);
+        if (Written < 0 && errno == EINTR)
+            continue;
+        if (Written <= 0)
+        {
+            m_Failed = true;
+            return false;
+        }
+        pCursor += Written;
+        Left -= size_t(Written);
+        Offset += Written;
+    }
+    m_TrailerOffset += Length;
+    m_Crc = Crc;
+    return true;
+}
+
+//----------------------------------------------------------------------------------
+// Reading
+//----------------------------------------------------------------------------------
+
+ReplayReader::~ReplayReader()
+{
+    Clear();
+}
+
+void ReplayReader::Clear()
+{
+    delete[] m_pBytes;
+    m_pBytes = nullptr;
+    m_Size = 0;
+    m_FramesStart = m_FramesEnd = m_Cursor = 0;
+    m_Header = SReplayHeader();
+    m_FrameCount = 0;
+    m_StateFrame = 0;
+    m_StateHash = 0;
+}
+
+bool ReplayReader::Load(const char* pPath, char* pError, unsigned ErrorSize)
+{
+    Clear();
+    FILE* pFile = fopen(pPath, "rb");
+    if (!pFile)
+    {
+        snprintf(pError, ErrorSize, "cannot open the replay: %s", strerror(errno));
+        return false;
+    }
+    long Length = -1;
+    if (fseek(pFile, 0, SEEK_END) == 0)
+        Length = ftell(pFile);
+    if (Length < 0 || fseek(pFile, 0, SEEK_SET) != 0)
+    {
+        fclose(pFile);
+        snprintf(pError, ErrorSize, "cannot read the replay: it is not a plain file");
+        return false;
+    }
+    if (size_t(Length) > kLargestReplay)
+    {
+        fclose(pFile);
+        snprintf(pError, ErrorSize, "the file is too large to be a replay (%ld bytes)", Length);
+        return false;
+    }
+    unsigned char* pBytes = new (std::nothrow) unsigned char[size_t(Length) + 1];
+    const bool Read = pBytes && fread(pBytes, 1, size_t(Length), pFile) == size_t(Length);
+    fclose(pFile);
+    if (!Read)
+    {
+        delete[] pBytes;
+        snprintf(pError, ErrorSize, "cannot read the replay");
+        return false;
+    }
+    const bool Parsed = Parse(pBytes, size_t(Length), pError, ErrorSize);
+    delete[] pBytes;
+    return Parsed;
+}
+
+bool ReplayReader::Parse(const unsigned char* pBytes, size_t Size, char* pError, unsigned ErrorSize)
+{
+    Clear();
+    if (Size < 4 || memcmp(pBytes, kReplayMagic, 4) != 0)
+    {
+        snprintf(pError, ErrorSize, "not a replay file");
+        return false;
+    }
+    if (Size < 8)
+    {
+        snprintf(pError, ErrorSize, "the replay is truncated: it ends inside its header");
+        return false;
+    }
+    const uint32_t Format = GetU32(pBytes + 4);
+    if (Format != kReplayFormatVersion)
+    {
+        snprintf(pError, ErrorSize, "the replay has format version %u; this program reads version %u", Format,
+                 kReplayFormatVersion);
+        return false;
+    }
+    if (Size < kReplayHeaderFixedSize || Size < kReplayHeaderFixedSize + pBytes[16] + kReplayTrailerSize)
+    {
+        snprintf(pError, ErrorSize, "the replay is truncated: it ends before its first frame");
+        return false;
+    }
+
+    // The trailer seals the file: without it the recording was cut off in a copy, and a checksum
+    // that does not match means some byte changed.
+    const unsigned char* pTrailer = pBytes + Size - kReplayTrailerSize;
+    if (memcmp(pTrailer, kReplayTrailerMagic, 4) != 0)
+    {
+        snprintf(pError, ErrorSize, "the replay is truncated or damaged: it does not end in a complete trailer");
+        return false;
+    }
+    const uint32_t Crc = Crc32(Crc32(0, nullptr, 0), pBytes, Size - 4);
+    if (Crc != GetU32(pTrailer + 16))
+    {
+        snprintf(pError, ErrorSize, "the replay is damaged: its checksum does not match its contents");
+        return false;
+    }
+
+    const unsigned VersionLength = pBytes[16];
+    SReplayHeader Header;
+    Header.m_Fingerprint = GetU32(pBytes + 8);
+    Header.m_Seed = GetU32(pBytes + 12);
+    memcpy(Header.m_Version, pBytes + kReplayHeaderFixedSize, VersionLength);
+    Header.m_Version[VersionLength] = 0;
+    if (VersionLength == 0 || strlen(Header.m_Version) != VersionLength)
+    {
+        snprintf(pError, ErrorSize, "the replay is damaged: its version text is not text");
+        return false;
+    }
+
+    // Every record must lie wholly before the trailer, be well formed, and their number must be
+    // the trailer's.
+    const size_t FramesStart = kReplayHeaderFixedSize + VersionLength;
+    const size_t FramesEnd = Size - kReplayTrailerSize;
+    size_t Cursor = FramesStart;
+    unsigned Frames = 0;
+    while (Cursor < FramesEnd)
+    {
+        ++Frames;
+        if (FramesEnd - Cursor < kReplayRecordFixedSize)
+        {
+            snprintf(pError, ErrorSize, "the replay is damaged: frame %u is cut off", Frames);
+            return false;
+        }
+        float Step;
+        const uint32_t StepBits = GetU32(pBytes + Cursor);
+        memcpy(&Step, &StepBits, sizeof(Step));
+        const unsigned Count = GetU16(pBytes + Cursor + 4);
+        if (!std::isfinite(Step) || Step < 0.0f)
+        {
+            snprintf(pError, ErrorSize, "the replay is damaged: frame %u has no valid frame step", Frames);
+            return false;
+        }
+        if (Count > 256 || FramesEnd - Cursor - kReplayRecordFixedSize < Count)
+        {
+            snprintf(pError, ErrorSize, "the replay is damaged: frame %u is cut off", Frames);
+            return false;
+        }
+        const unsigned char* pKeys = pBytes + Cursor + kReplayRecordFixedSize;
+        for (unsigned i = 1; i < Count; ++i)
+        {
+            if (pKeys[i] <= pKeys[i - 1])
+            {
+                snprintf(pError, ErrorSize, "the replay is damaged: frame %u lists its keys out of order", Frames);
+                return false;
+            }
+        }
+        Cursor += kReplayRecordFixedSize + Count;
+    }
+    const uint32_t TrailerFrames = GetU32(pTrailer + 4);
+    const uint32_t StateFrame = GetU32(pTrailer + 8);
+    if (TrailerFrames != Frames)
+    {
+        snprintf(pError, ErrorSize, "the replay is damaged: it holds %u frames but says %u", Frames, TrailerFrames);
+        return false;
+    }
+    if (StateFrame != 0 && StateFrame != Frames)
+    {
+        snprintf(pError, ErrorSize, "the replay is damaged: its end state belongs to frame %u of %u", StateFrame,
+                 Frames);
+        return false;
+    }
+
+    m_pBytes = new (std::nothrow) unsigned char[Size];
+    if (!m_pBytes)
+    {
+        snprintf(pError, ErrorSize, "out of memory for the replay");
+        return false;
+    }
+    memcpy(m_pBytes, pBytes, Size);
+    m_Size = Size;
+    m_FramesStart = m_Cursor = FramesStart;
+    m_FramesEnd = FramesEnd;
+    m_Header = Header;
+    m_FrameCount = Frames;
+    m_StateFrame = StateFrame;
+    m_StateHash = GetU32(pTrailer + 12);
+    return true;
+}
+
+bool ReplayReader::NextFrame(SReplayFrame* pFrame)
+{
+    if (m_Cursor >= m_FramesEnd)
+        return false;
+    const uint32_t StepBits = GetU32(m_pBytes + m_Cursor);
+    memcpy(&pFrame->m_Step, &StepBits, sizeof(pFrame->m_Step));
+    pFrame->m_ChangedCount = GetU16(m_pBytes + m_Cursor + 4);
+    pFrame->m_pChangedKeys = m_pBytes + m_Cursor + kReplayRecordFixedSize;
+    m_Cursor += kReplayRecordFixedSize + pFrame->m_ChangedCount;
+    return true;
+}
+
+void ReplayReader::Rewind()
+{
+    m_Cursor = m_FramesStart;
+}

@@ -1,0 +1,326 @@
+// replaytests -- recordings and their playback: the built program records a headless game and plays
+// it back to the same end, byte for byte; the file is whole after every frame; and every kind of
+// damaged, cut or foreign file is refused before the first frame with the reason.
+#include "replayfile.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+namespace
+{
+
+// The program beside this test executable, or the one QUARNIX_GAME names.
+std::string FindProgram()
+{
+    if (const char* pPath = getenv("QUARNIX_GAME"))
+        return pPath;
+    char Self[PATH_MAX];
+    const ssize_t Length = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
+    if (Length <= 0)
+        return "";
+    const std::string Path(Self, size_t(Length));
+    return Path.substr(0, Path.rfind('/')) + "/quarnix";
+}
+
+std::string ReadFile(const std::string& Path)
+{
+    std::ifstream File(Path, std::ios::binary);
+    std::stringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
+
+void WriteFile(const std::string& Path, const std::string& Bytes)
+{
+    std::ofstream File(Path, std::ios::binary);
+    File << Bytes;
+}
+
+uint32_t GetU32(const std::string& Bytes, size_t Offset)
+{
+    uint32_t Value = 0;
+    for (int i = 3; i >= 0; --i)
+        Value = Value << 8 | uint8_t(Bytes[Offset + size_t(i)]);
+    return Value;
+}
+
+void PutU32(std::string* pBytes, size_t Offset, uint32_t Value)
+{
+    for (int i = 0; i < 4; ++i)
+        (*pBytes)[Offset + size_t(i)] = char(Value >> (8 * i));
+}
+
+// Seals edited bytes again with a matching checksum, as a foreign but intact file would be.
+void Reseal(std::string* pBytes)
+{
+    const uint32_t Crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(pBytes->data()), uInt(pBytes->size() - 4)));
+    PutU32(pBytes, pBytes->size() - 4, Crc);
+}
+
+// A headless game with turns, fire and movement; the player dies in the second wave and the Enter
+// tap at frame 1500 starts a new game.
+const char kScript[] =
+    "1 W down\n"
+    "30 SPACE down\n31 SPACE up\n"
+    "40 Q down\n90 Q up\n"
+    "95 SPACE down\n96 SPACE up\n"
+    "120 W up\n120 S down\n200 S up\n"
+    "210 E down\n260 E up\n265 CTRL down\n266 CTRL up\n"
+    "400 A down\n460 A up\n470 D down\n520 D up\n"
+    "600 ENTER down\n601 ENTER up\n"
+    "900 SPACE down\n901 SPACE up\n"
+    "1500 ENTER down\n1501 ENTER up\n"
+    "2400 ENTER down\n2401 ENTER up\n";
+
+class ReplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Program = FindProgram();
+        ASSERT_EQ(access(m_Program.c_str(), X_OK), 0) << "build the quarnix program first: " << m_Program;
+        char Template[] = "/tmp/quarnix-replay-XXXXXX";
+        ASSERT_NE(mkdtemp(Template), nullptr);
+        m_Directory = Template;
+        WriteFile(PathOf("keys.txt"), kScript);
+    }
+
+    void TearDown() override
+    {
+        if (!m_Directory.empty())
+            std::system(("rm -rf '" + m_Directory + "'").c_str());
+    }
+
+    std::string PathOf(const std::string& Name) const { return m_Directory + "/" + Name; }
+
+    // Runs the program headless with the given arguments; its exit status. Its output goes to out.txt.
+    int Run(const std::string& Arguments) const
+    {
+        const std::string Command = "cd '" + m_Directory + "' && QUARNIX_ASSERT_ANSWER=ignore '" + m_Program +
+                                    "' --headless " + Arguments + " > out.txt 2>&1";
+        const int Status = std::system(Command.c_str());
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    }
+
+    std::string Output() const { return ReadFile(PathOf("out.txt")); }
+
+    // Records the scripted game into game.qrp, with its state and screen.
+    void Record()
+    {
+        ASSERT_EQ(Run("--seed 1234 --dt 0.03125 --frames 3000 --keys keys.txt --record game.qrp "
+                      "--state recorded.json --screen recorded.txt"), 0) << Output();
+    }
+
+    std::string m_Program;
+    std::string m_Directory;
+};
+
+}  // namespace
+
+// A replay plays the recorded game to the same end: the same last screen and the same state, byte
+// for byte, from nothing but the file. Recording the replay copies the file exactly.
+TEST_F(ReplayTest, ReplayReproducesTheRecordedGame)
+{
+    Record();
+    ASSERT_EQ(Run("--replay game.qrp --state replayed.json --screen replayed.txt --record copy.qrp"), 0) << Output();
+    const std::string State = ReadFile(PathOf("recorded.json"));
+    EXPECT_NE(State.find("\"frame\": 3000,"), std::string::npos) << State;
+    EXPECT_EQ(State, ReadFile(PathOf("replayed.json")));
+    EXPECT_EQ(ReadFile(PathOf("recorded.txt")), ReadFile(PathOf("replayed.txt")));
+    EXPECT_EQ(ReadFile(PathOf("game.qrp")), ReadFile(PathOf("copy.qrp")));
+
+    // --frames still cuts a replay short, and nothing is checked then.
+    ASSERT_EQ(Run("--replay game.qrp --frames 100 --state short.json"), 0) << Output();
+    EXPECT_NE(ReadFile(PathOf("short.json")).find("\"frame\": 100,"), std::string::npos);
+}
+
+// Escape in the recording ends the replay at the same frame.
+TEST_F(ReplayTest, EscapeEndsTheReplayWhereItEndedTheGame)
+{
+    WriteFile(PathOf("escape.txt"), "1 W down\n77 ESC down\n");
+    ASSERT_EQ(Run("--seed 5 --keys escape.txt --record game.qrp --state recorded.json"), 0) << Output();
+    ASSERT_EQ(Run("--replay game.qrp --state replayed.json"), 0) << Output();
+    EXPECT_NE(ReadFile(PathOf("replayed.json")).find("\"frame\": 77,"), std::string::npos);
+    EXPECT_EQ(ReadFile(PathOf("recorded.json")), ReadFile(PathOf("replayed.json")));
+}
+
+// The file on disk is a whole replay after every frame, so a recording killed at any moment still
+// plays; once finished it also carries its end state.
+TEST(ReplayFileTest, WriterLeavesAWholeFileAfterEveryFrame)
+{
+    char Template[] = "/tmp/quarnix-replayfile-XXXXXX";
+    ASSERT_NE(mkdtemp(Template), nullptr);
+    const std::string Path = std::string(Template) + "/r.qrp";
+    SReplayHeader Header;
+    Header.m_Fingerprint = 0x12345678;
+    Header.m_Seed = 99;
+    snprintf(Header.m_Version, sizeof(Header.m_Version), "Test 1");
+    char Error[256];
+    ReplayWriter Writer;
+    ASSERT_TRUE(Writer.Open(Path.c_str(), Header, Error, sizeof(Error))) << Error;
+
+    const unsigned char Keys[] = {13, 32, 87};
+    ReplayReader Reader;
+    for (unsigned Frame = 0; Frame < 5; ++Frame)
+    {
+        ASSERT_TRUE(Reader.Load(Path.c_str(), Error, sizeof(Error))) << Error;
+        EXPECT_EQ(Reader.GetFrameCount(), Frame);
+        EXPECT_EQ(Reader.GetStateFrame(), 0u);
+        ASSERT_TRUE(Writer.WriteFrame(0.25f * float(Frame), Keys, Frame % 4));
+    }
+    ASSERT_TRUE(Writer.Finish(0xCAFEF00D));
+
+    ASSERT_TRUE(Reader.Load(Path.c_str(), Error, sizeof(Error))) << Error;
+    EXPECT_EQ(Reader.GetHeader().m_Fingerprint, 0x12345678u);
+    EXPECT_EQ(Reader.GetHeader().m_Seed, 99u);
+    EXPECT_STREQ(Reader.GetHeader().m_Version, "Test 1");
+    EXPECT_EQ(Reader.GetFrameCount(), 5u);
+    EXPECT_EQ(Reader.GetStateFrame(), 5u);
+    EXPECT_EQ(Reader.GetStateHash(), 0xCAFEF00Du);
+    SReplayFrame Frame;
+    for (unsigned i = 0; i < 5; ++i)
+    {
+        ASSERT_TRUE(Reader.NextFrame(&Frame));
+        EXPECT_EQ(Frame.m_Step, 0.25f * float(i));
+        ASSERT_EQ(Frame.m_ChangedCount, i % 4);
+        EXPECT_EQ(memcmp(Frame.m_pChangedKeys, Keys, i % 4), 0);
+    }
+    EXPECT_FALSE(Reader.NextFrame(&Frame));
+    std::system(("rm -rf '" + std::string(Template) + "'").c_str());
+}
+
+// A recording whose process is killed mid-game still plays back, up to its last frame.
+TEST_F(ReplayTest, KilledRecordingStillPlays)
+{
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0)
+    {
+        const int Quiet = open("/dev/null", O_WRONLY);
+        if (Quiet >= 0 && chdir(m_Directory.c_str()) == 0 && dup2(Quiet, 1) >= 0 && dup2(Quiet, 2) >= 0)
+            execl(m_Program.c_str(), m_Program.c_str(), "--headless", "--fps", "500", "--record", "killed.qrp",
+                  static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    usleep(1000000);
+    kill(Child, SIGKILL);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    ASSERT_TRUE(WIFSIGNALED(Status));
+
+    ReplayReader Reader;
+    char Error[256];
+    ASSERT_TRUE(Reader.Load(PathOf("killed.qrp").c_str(), Error, sizeof(Error))) << Error;
+    EXPECT_GT(Reader.GetFrameCount(), 0u);
+    EXPECT_EQ(Reader.GetStateFrame(), 0u);
+    ASSERT_EQ(Run("--replay killed.qrp --state replayed.json"), 0) << Output();
+}
+
+// Every damaged, cut or foreign file is refused before the first frame, naming what is wrong: the
+// program ends with status 2 and writes no state.
+TEST_F(ReplayTest, BadFilesAreRefusedWithTheReason)
+{
+    Record();
+    const std::string Good = ReadFile(PathOf("game.qrp"));
+    const size_t VersionLength = uint8_t(Good[16]);
+    const size_t FirstFrame = kReplayHeaderFixedSize + VersionLength;
+    const size_t Trailer = Good.size() - kReplayTrailerSize;
+
+    struct SCase
+    {
+        const char* m_Name;
+        std::string m_Bytes;
+        const char* m_Reason;
+    };
+    std::vector<SCase> Cases;
+    Cases.push_back({"empty", "", "not a replay file"});
+    Cases.push_back({"a key script", kScript, "not a replay file"});
+    Cases.push_back({"cut in the header", Good.substr(0, 12), "truncated"});
+    Cases.push_back({"cut after the header", Good.substr(0, FirstFrame + 3), "truncated"});
+    Cases.push_back({"cut in the middle", Good.substr(0, Good.size() / 2), "truncated or damaged"});
+    Cases.push_back({"last byte missing", Good.substr(0, Good.size() - 1), "truncated or damaged"});
+
+    std::string Flipped = Good;
+    Flipped[FirstFrame + 100] ^= 0x10;
+    Cases.push_back({"a changed byte", Flipped, "checksum"});
+
+    std::string NewFormat = Good;
+    PutU32(&NewFormat, 4, 2);
+    Reseal(&NewFormat);
+    Cases.push_back({"a newer format", NewFormat, "format version 2"});
+
+    std::string OtherVersion = Good;
+    OtherVersion[kReplayHeaderFixedSize + VersionLength - 1] ^= 0x01;
+    Reseal(&OtherVersion);
+    Cases.push_back({"another game version", OtherVersion, "another version of the game"});
+
+    std::string OtherContent = Good;
+    PutU32(&OtherContent, 8, GetU32(Good, 8) ^ 1);
+    Reseal(&OtherContent);
+    Cases.push_back({"other content", OtherContent, "other game content"});
+
+    std::string Miscounted = Good;
+    PutU32(&Miscounted, Trailer + 4, GetU32(Good, Trailer + 4) + 1);
+    Reseal(&Miscounted);
+    Cases.push_back({"a wrong frame count", Miscounted, "holds 3000 frames but says 3001"});
+
+    std::string BadStep = Good;
+    PutU32(&BadStep, FirstFrame, 0x7FC00000);   // NaN
+    Reseal(&BadStep);
+    Cases.push_back({"a step that is not a number", BadStep, "frame 1 has no valid frame step"});
+
+    std::string CutRecord = Good;
+    CutRecord[FirstFrame + 4] = char(0xFF);     // frame 1 claims 255 changed keys
+    Reseal(&CutRecord);
+    Cases.push_back({"a record past its end", CutRecord, "damaged"});
+
+    for (const SCase& Case : Cases)
+    {
+        WriteFile(PathOf("bad.qrp"), Case.m_Bytes);
+        unlink(PathOf("state.json").c_str());
+        EXPECT_EQ(Run("--replay bad.qrp --state state.json"), 2) << Case.m_Name;
+        EXPECT_NE(Output().find(Case.m_Reason), std::string::npos) << Case.m_Name << ": " << Output();
+        EXPECT_NE(access(PathOf("state.json").c_str(), F_OK), 0) << Case.m_Name << ": a frame was played";
+    }
+
+    EXPECT_EQ(Run("--replay missing.qrp"), 2);
+    EXPECT_NE(Output().find("missing.qrp: cannot open the replay"), std::string::npos) << Output();
+}
+
+// The replay brings its own seed, steps and keys; giving them as well is an error.
+TEST_F(ReplayTest, ReplayRefusesOptionsItReplaces)
+{
+    Record();
+    const char* const Clashes[] = {"--seed 3", "--dt 0.1", "--keys keys.txt"};
+    for (const char* pClash : Clashes)
+    {
+        EXPECT_EQ(Run(std::string("--replay game.qrp ") + pClash), 2) << pClash;
+        EXPECT_NE(Output().find("leave out"), std::string::npos) << Output();
+    }
+}
+
+// A replay that plays every frame but ends elsewhere than recorded says so and fails.
+TEST_F(ReplayTest, DivergingReplayIsReported)
+{
+    Record();
+    std::string Bytes = ReadFile(PathOf("game.qrp"));
+    const size_t Trailer = Bytes.size() - kReplayTrailerSize;
+    PutU32(&Bytes, Trailer + 12, GetU32(Bytes, Trailer + 12) ^ 0x5A5A);
+    Reseal(&Bytes);
+    WriteFile(PathOf("other.qrp"), Bytes);
+    EXPECT_EQ(Run("--replay other.qrp"), 1);
+    EXPECT_NE(Output().find("did not reach the state it recorded after frame 3000"), std::string::npos) << Output();
+}

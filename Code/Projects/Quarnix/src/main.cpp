@@ -9,9 +9,12 @@
 #include "effects.h"
 #include "enemies.h"
 #include "entities.h"
+#include "fmodaudiosystem.h"
+#include "iaudiosystem.h"
 #include "keyboard.h"
 #include "keyscript.h"
 #include "memoryconsole.h"
+#include "openalmixer.h"
 #include "options.h"
 #include "platformmessagebox.h"
 #include "platformsleep.h"
@@ -22,6 +25,7 @@
 #include "replay.h"
 #include "shots.h"
 #include "simplestring.h"
+#include "statedump.h"
 #include "terminal.h"
 #include "terminalkeys.h"
 #include "waves.h"
@@ -43,6 +47,7 @@ static const float kHeadlessDeltaTime = 1.0f / 60.0f;
 //----------------------------------------------------------------------------------
 bool     g_Running = true;                  // cleared by Escape; while set, games follow one another
 Keyboard g_Keyboard;                        // the polled keyboard, ticked once per frame
+IAudioSystem* g_AudioSystem = nullptr;      // made at start-up, before the content; never destroyed
 
 static MemoryConsole s_HeadlessConsole;     // the screen of a run without a terminal
 static KeyScript     s_KeyScript;           // key states of --keys
@@ -95,6 +100,7 @@ int RunProgram(int ArgumentCount, char** ppArguments)
     const uint32_t Seed = g_Options.m_Seed >= 0 ? uint32_t(g_Options.m_Seed) : uint32_t(time(nullptr));
     SeedRandom(Seed);
     g_Renderer.Initialize();
+    g_AudioSystem = g_Options.m_Headless ? CreateSilentAudioSystem() : CreateAudioSystem();
     if (!g_Options.m_Headless)
         TerminalKeysStart();
     if (g_Options.m_KeysFile)
@@ -123,12 +129,24 @@ int RunProgram(int ArgumentCount, char** ppArguments)
         fprintf(stderr, "quarnix: cannot write the screen to '%s'\n", g_Options.m_ScreenFile);
         return 1;
     }
+    if (g_Options.m_StateFile && !WriteStateFile(g_Options.m_StateFile, unsigned(s_FrameNumber)))
+    {
+        fprintf(stderr, "quarnix: cannot write the state to '%s'\n", g_Options.m_StateFile);
+        return 1;
+    }
     if (!FinishReplay(unsigned(s_FrameNumber), Error, sizeof(Error)))
     {
         fprintf(stderr, "quarnix: %s\n", Error);
         return 1;
     }
     return 0;
+}
+
+// A headless run mixes into the loopback device and drops the samples: every sound is played and
+// ends in time, but nothing is heard and no sound device is opened.
+IAudioSystem* CreateSilentAudioSystem()
+{
+    return new FMODAudioSystem(new OpenALMixer(EMO_Loopback));
 }
 
 // Chooses where the picture, the keys and the check answers go: the terminal, or nowhere.
@@ -150,7 +168,8 @@ static bool StartPlatform(char* pError, unsigned ErrorSize)
 void StartGame()
 {
     g_WaveNumber = 1;
-    g_CurrentWave = &g_Waves[0];
+    SWave* pFirstWave = &g_Waves[0];                          // an empty wave table is reported here
+    g_CurrentWave = g_Waves.Size() > 0 ? pFirstWave : nullptr;   // and then no wave runs at all
     StartCurrentWave();
 
     g_Player.m_Location = Vector(0.0f, 0.0f, 0.5f);
@@ -176,6 +195,7 @@ bool RunFrame()
     g_Clock.Tick();                                 // measure the frame
     const float DeltaTime = g_Clock.m_MachineDeltaTime;
     g_Keyboard.Tick(DeltaTime);                     // snapshot every key
+    g_AudioSystem->Tick(DeltaTime, false);          // sounds follow the listener; finished ones go
 
     if (g_Keyboard.IsHigh(kKeyEscape))              // Escape ends the program at once
     {

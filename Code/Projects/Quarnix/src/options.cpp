@@ -19,6 +19,7 @@ static const SOptionDef s_OptionDefs[] = {
     {"--keys",     "FILE",    EOK_File,    offsetof(SProgramOptions, m_KeysFile),   "take key states from the script FILE (lines 'FRAME KEY down|up')"},
     {"--record",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_RecordFile), "record this run (seed, frame steps, keys) into the replay FILE"},
     {"--replay",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ReplayFile), "play back the replay FILE (its seed, steps and keys; Esc ends it)"},
+    {"--state",    "FILE",    EOK_File,    offsetof(SProgramOptions, m_StateFile),  "write the game state as JSON to FILE at the end"},
 };
 
 static const SOptionDef* FindOption(const char* pName, size_t NameLength)

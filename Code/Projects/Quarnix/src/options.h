@@ -20,6 +20,7 @@ struct SProgramOptions
     const char* m_KeysFile = nullptr;        // --keys: scripted key states
     const char* m_RecordFile = nullptr;      // --record: file receiving a replay of this run
     const char* m_ReplayFile = nullptr;      // --replay: replay file to play back
+    const char* m_StateFile = nullptr;       // --state: file receiving the game state as JSON
 };
 
 enum EOptionKind

@@ -1,0 +1,113 @@
+// framebenchmarks -- whole frames of a busy late wave, run headless: time per frame, frames per
+// second and engine allocations per frame.
+//
+// Every frame starts from the same busy field: all ten ships and three bosses live around the
+// player, twenty shots in flight and five explosions. Frames change that field (shots hit, enemies
+// die), so it is set up again before each timed frame, outside the timing.
+#include "asciirenderer.h"
+#include "camera.h"
+#include "clock.h"
+#include "content.h"
+#include "effects.h"
+#include "entities.h"
+#include "iaudiosystem.h"
+#include "main.h"
+#include "memoryconsole.h"
+#include "memorymanager.h"
+#include "platformmessagebox.h"
+#include "randomgenerator.h"
+#include "shots.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+const float PI = 3.1415927f;
+
+// Built once: content from a fixed seed, a memory screen, fixed frames of 1/60 s.
+void StartHeadless()
+{
+    static bool s_Started = false;
+    if (s_Started)
+        return;
+    s_Started = true;
+    static MemoryConsole s_Screen;
+    PlatformSetStdConsoleOutput(&s_Screen);
+    SetMessageBoxHandler([](const char*, const char*) { return EMBR_Ignore; });
+    g_Renderer.Initialize();
+    g_AudioSystem = CreateSilentAudioSystem();
+    SeedRandom(20240611);
+    InitContent();
+    g_Clock.SetFixedDeltaTime(1.0f / 60.0f);
+    StartGame();
+}
+
+// Wave 9 of the second pass, every enemy slot live on a ring around the player, shots flying
+// outwards between them, and five explosions going off.
+void SetUpBusyField()
+{
+    g_CurrentWave = &g_Waves[8];
+    g_CurrentWave->m_NumSpawned = g_CurrentWave->m_NumSpawns;
+    g_WaveNumber = 17;
+    g_SpeedScale = 2.6f;
+    g_Player.m_Dead = false;
+    g_Player.m_Location = Vector(0.0f, 0.0f, 0.5f);
+    g_Player.m_Orientation = Vector(0.0f, 0.0f, 0.3f);
+    for (unsigned i = 0; i < NUM_SHIPS; ++i)
+    {
+        const float Yaw = 2.0f * PI * float(i) / float(NUM_SHIPS);
+        SEntity& Ship = g_Ships[i];
+        Ship.m_Dead = false;
+        Ship.m_Location = GetForwardFromAngles(Vector(0.0f, 0.0f, Yaw)) * 9.0f + Vector(0.0f, 0.0f, 0.5f);
+        Ship.m_Orientation = Vector(0.0f, 0.0f, Yaw + 2.0f);
+        Ship.m_Timer = 0.5f;
+        Ship.m_SoundTimer = 1.0f;
+    }
+    for (unsigned i = 0; i < NUM_BOSSES; ++i)
+    {
+        const float Yaw = 2.0f * PI * (float(i) + 0.5f) / float(NUM_BOSSES);
+        SEntity& Boss = g_Bosses[i];
+        Boss.m_Dead = false;
+        Boss.m_Location = GetForwardFromAngles(Vector(0.0f, 0.0f, Yaw)) * 12.0f + Vector(0.0f, 0.0f, 0.5f);
+        Boss.m_Orientation = Vector(0.0f, 0.0f, Yaw + 2.5f);
+        Boss.m_Timer = 1.0f;
+        Boss.m_SoundTimer = 0.5f;
+    }
+    for (unsigned i = 0; i < NUM_SHOTS; ++i)
+        g_Shots[i].m_Dead = true;
+    for (unsigned i = 0; i < NUM_SHOTS; ++i)
+    {
+        const float Yaw = 2.0f * PI * (float(i) + 0.25f) / float(NUM_SHOTS);
+        SpawnShot(Vector(0.0f, 0.0f, 0.5f) + GetForwardFromAngles(Vector(0.0f, 0.0f, Yaw)) * 2.0f,
+                  Vector(0.0f, 0.0f, Yaw), &g_Player);
+    }
+    for (unsigned i = 0; i < NUM_EXPLOSIONS; ++i)
+        g_Explosions[i].m_Dead = true;
+    for (unsigned i = 0; i < NUM_EXPLOSIONS; ++i)
+        SpawnExplosion(Vector(float(i) - 2.0f, 6.0f, 0.0f));
+}
+
+void BM_BusyLateWaveFrame(benchmark::State& State)
+{
+    StartHeadless();
+    unsigned long long Allocations = 0;
+    for (auto _ : State)
+    {
+        State.PauseTiming();
+        SetUpBusyField();
+        const unsigned long long Before = MemoryManager::GetAllocationCount();
+        State.ResumeTiming();
+        benchmark::DoNotOptimize(RunFrame());
+        State.PauseTiming();
+        Allocations += MemoryManager::GetAllocationCount() - Before;
+        State.ResumeTiming();
+    }
+    State.counters["frames_per_second"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["allocations_per_frame"] = double(Allocations) / double(State.iterations());
+}
+BENCHMARK(BM_BusyLateWaveFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

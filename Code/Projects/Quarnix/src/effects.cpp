@@ -1,0 +1,101 @@
+// effects -- explosions with flying debris, and the flashes where something is placed.
+//
+// Neither effect collides with anything: each takes a recycled pool slot, ages for a fixed
+// lifetime and vanishes. Explosion debris flies in straight lines at a constant speed.
+#include "effects.h"
+
+#include "content.h"
+#include "engineassert.h"
+#include "entities.h"
+#include "iaudiosystem.h"
+#include "main.h"
+#include "randomgenerator.h"
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+static const float  EXPLOSION_LIFETIME    = 0.6f;    // seconds
+static const float  SPAWN_EFFECT_LIFETIME = 0.4f;    // seconds
+static const float  PARTICLE_RISE         = 0.3f;    // debris starts this far above the explosion point
+static const float  PARTICLE_SPEED        = 4.0f;    // units per second
+static const Vector PARTICLE_ANGLES_MIN(-1.5707964f, 0.0f, -3.1415927f);   // pitch, roll, yaw of a debris heading
+static const Vector PARTICLE_ANGLES_MAX(1.5707964f, 0.0f, 3.1415927f);
+
+//----------------------------------------------------------------------------------
+// Explosions
+//----------------------------------------------------------------------------------
+// The explosion faces the camera as it is now and is not turned afterwards. The roll range is
+// empty, but it still takes its draw, so every particle costs three random numbers.
+void SpawnExplosion(const Vector& Location)
+{
+    SEntity* Explosion = ChooseExplosionSlot();
+    if (!Explosion)
+        return;   // an empty pool, already reported
+
+    Explosion->m_Timer       = EXPLOSION_LIFETIME;
+    Explosion->m_Dead        = false;
+    Explosion->m_Location    = Location;
+    Explosion->m_Orientation = g_Player.m_Orientation;
+
+    for (unsigned int i = 0; i < NUM_PARTICLES; ++i)
+    {
+        Vector& Particle = Explosion->m_ParticleLocations[i];
+        Particle = Location;
+        Particle.z += PARTICLE_RISE;
+        const Vector Angles = RandomVector(PARTICLE_ANGLES_MIN, PARTICLE_ANGLES_MAX);
+        Explosion->m_ParticleVelocities[i] = GetForwardFromAngles(Angles) * PARTICLE_SPEED;
+    }
+
+    g_AudioSystem->Play(g_ExplosionSound, Location);
+}
+
+// The debris still moves in the tick that ends the explosion's life.
+void TickExplosions(float DeltaTime)
+{
+    for (unsigned int Slot = 0; Slot < NUM_EXPLOSIONS; ++Slot)
+    {
+        SEntity* Explosion = &g_Explosions[Slot];
+        ASSERT(Explosion->m_Type == SEntity::EET_Explosion);
+        if (Explosion->m_Dead)
+            continue;
+
+        Explosion->m_Timer -= DeltaTime;
+        if (Explosion->m_Timer <= 0.0f)
+            Explosion->m_Dead = true;
+
+        for (unsigned int i = 0; i < NUM_PARTICLES; ++i)
+            Explosion->m_ParticleLocations[i] += Explosion->m_ParticleVelocities[i] * DeltaTime;
+    }
+}
+
+//----------------------------------------------------------------------------------
+// Spawn effects
+//----------------------------------------------------------------------------------
+void SpawnSpawnEffect(const Vector& Location)
+{
+    SEntity* SpawnEffect = ChooseSpawnEffectSlot();
+    if (!SpawnEffect)
+        return;   // an empty pool, already reported
+
+    SpawnEffect->m_Timer       = SPAWN_EFFECT_LIFETIME;
+    SpawnEffect->m_Dead        = false;
+    SpawnEffect->m_Location    = Location;
+    SpawnEffect->m_Orientation = g_Player.m_Orientation;
+
+    g_AudioSystem->Play(g_SpawnSound, Location);
+}
+
+void TickSpawnEffects(float DeltaTime)
+{
+    for (unsigned int Slot = 0; Slot < NUM_SPAWN_EFFECTS; ++Slot)
+    {
+        SEntity* SpawnEffect = &g_SpawnEffects[Slot];
+        ASSERT(SpawnEffect->m_Type == SEntity::EET_SpawnEffect);
+        if (SpawnEffect->m_Dead)
+            continue;
+
+        SpawnEffect->m_Timer -= DeltaTime;
+        if (SpawnEffect->m_Timer <= 0.0f)
+            SpawnEffect->m_Dead = true;
+    }
+}

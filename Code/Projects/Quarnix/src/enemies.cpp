@@ -1,0 +1,213 @@
+// enemies -- ships and bosses: placed around the player, they turn towards it, close in and fire.
+//
+// Every live enemy runs the same pursuit each frame: turn until roughly facing the player, fly
+// towards it until within close range, then hold position, line up exactly and fire whenever the
+// gun is ready. Ships and bosses differ only in their numbers (the behaviour records below) and
+// in the boss's fan of three shots. Enemies steer towards the player's position whether the player
+// lives or not, but never fire at a dead player. Movement and turning grow with g_SpeedScale;
+// reload and sound periods do not.
+#include "enemies.h"
+
+#include "content.h"
+#include "effects.h"
+#include "engineassert.h"
+#include "entities.h"
+#include "iaudiosystem.h"
+#include "main.h"
+#include "randomgenerator.h"
+#include "shots.h"
+
+//----------------------------------------------------------------------------------
+// Types
+//----------------------------------------------------------------------------------
+// The numbers of one kind of enemy.
+struct SEnemyBehaviour
+{
+    float               m_MinSpawnDistance;    // from the player, units
+    float               m_MaxSpawnDistance;
+    float               m_ReloadTime;          // gun ready this long after spawning and after each volley, seconds
+    float               m_SoundPeriod;         // first engine sound this long after spawning, then again every period
+    float               m_CloseRangeSquared;   // holds position within this squared distance (boundary included)
+    float               m_MoveFacing;          // turns until the facing reaches this
+    float               m_FireFacing;          // holding, lines up until the facing reaches this
+    float               m_Speed;               // units per second at speed scale 1
+    float               m_TurnRate;            // radians per second at speed scale 1
+    bool                m_FiresSpread;         // a volley is three shots: ahead and the spread angle to either side
+    bool                m_ObeysHoldFire;       // holds fire in a wave whose ships may not fire
+    const SimpleString* m_pEngineSound;
+};
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+static const float  PI            = 3.1415927f;
+static const float  SPREAD_ANGLE  = 0.43633232f;         // yaw of a boss's side shots (25 degrees)
+static const Vector SPAWN_EFFECT_DROP(0.0f, 0.0f, 0.5f); // the spawn flash stands on the ground below the enemy
+static const Vector WORLD_UP(0.0f, 0.0f, 1.0f);
+
+static const SEnemyBehaviour SHIP_BEHAVIOUR = {
+    6.0f,               // m_MinSpawnDistance
+    15.0f,              // m_MaxSpawnDistance
+    0.8f,               // m_ReloadTime
+    1.6f,               // m_SoundPeriod
+    20.25f,             // m_CloseRangeSquared: 4.5 units
+    0.9f,               // m_MoveFacing: about 25.8 degrees
+    0.98f,              // m_FireFacing: about 11.5 degrees
+    2.0f,               // m_Speed
+    1.0f,               // m_TurnRate
+    false,              // m_FiresSpread
+    true,               // m_ObeysHoldFire
+    &g_ShipSound,       // m_pEngineSound
+};
+
+static const SEnemyBehaviour BOSS_BEHAVIOUR = {
+    8.0f,               // m_MinSpawnDistance
+    15.0f,              // m_MaxSpawnDistance
+    2.0f,               // m_ReloadTime
+    0.8f,               // m_SoundPeriod
+    25.0f,              // m_CloseRangeSquared: 5 units
+    0.8f,               // m_MoveFacing: about 36.9 degrees
+    0.95f,              // m_FireFacing: about 18.2 degrees
+    2.5f,               // m_Speed
+    0.8f,               // m_TurnRate
+    true,               // m_FiresSpread
+    false,              // m_ObeysHoldFire
+    &g_BossSound,       // m_pEngineSound
+};
+
+//----------------------------------------------------------------------------------
+// Spawning
+//----------------------------------------------------------------------------------
+// The enemy appears at the player's height in a random direction, with a random heading of its
+// own. The random draws come in the order direction, distance, heading.
+static void SpawnEnemy(SEntity* Enemy, const SEnemyBehaviour& Behaviour)
+{
+    if (!Enemy)
+        return;   // every slot is live: no enemy, no effect, no sound
+
+    const Vector Direction = GetForwardFromAngles(Vector(0.0f, 0.0f, RandomFloat(-PI, PI)));
+    const float  Distance  = RandomFloat(Behaviour.m_MinSpawnDistance, Behaviour.m_MaxSpawnDistance);
+    const Vector Location  = g_Player.m_Location + Direction * Distance;
+
+    Enemy->m_Dead          = false;
+    Enemy->m_Location      = Location;
+    Enemy->m_Orientation.z = RandomFloat(-PI, PI);
+    Enemy->m_Timer         = Behaviour.m_ReloadTime;
+    Enemy->m_SoundTimer    = Behaviour.m_SoundPeriod;
+
+    SpawnSpawnEffect(Location - SPAWN_EFFECT_DROP);
+}
+
+void SpawnShip()
+{
+    SpawnEnemy(ChooseShipSlot(), SHIP_BEHAVIOUR);
+}
+
+void SpawnBoss()
+{
+    SpawnEnemy(ChooseBossSlot(), BOSS_BEHAVIOUR);
+}
+
+//----------------------------------------------------------------------------------
+// Update
+//----------------------------------------------------------------------------------
+void TickShips(float DeltaTime)
+{
+    for (unsigned int Slot = 0; Slot < NUM_SHIPS; ++Slot)
+    {
+        SEntity* Ship = &g_Ships[Slot];
+        ASSERT(Ship->m_Type == SEntity::EET_Ship);
+        if (!Ship->m_Dead)
+            TickShip(*Ship, DeltaTime);
+    }
+}
+
+void TickBosses(float DeltaTime)
+{
+    for (unsigned int Slot = 0; Slot < NUM_BOSSES; ++Slot)
+    {
+        SEntity* Boss = &g_Bosses[Slot];
+        ASSERT(Boss->m_Type == SEntity::EET_Boss);
+        if (!Boss->m_Dead)
+            TickBoss(*Boss, DeltaTime);
+    }
+}
+
+// With the player to the right (side > 0) the enemy turns right, otherwise left; a player exactly
+// at the enemy's position gives side 0, so the enemy turns left.
+static void TurnEnemy(SEntity& Enemy, const SEnemyBehaviour& Behaviour, float Side, float DeltaTime)
+{
+    if (Side > 0.0f)
+        Enemy.m_Orientation.z -= Behaviour.m_TurnRate * DeltaTime * g_SpeedScale;
+    else
+        Enemy.m_Orientation.z += Behaviour.m_TurnRate * DeltaTime * g_SpeedScale;
+}
+
+static void FireEnemyVolley(SEntity& Enemy, const SEnemyBehaviour& Behaviour)
+{
+    g_AudioSystem->Play(g_ShipShotSound, Enemy.m_Location);
+    SpawnShot(Enemy.m_Location, Enemy.m_Orientation, &Enemy);
+    if (Behaviour.m_FiresSpread)
+    {
+        Vector LeftOrientation = Enemy.m_Orientation;
+        LeftOrientation.z += SPREAD_ANGLE;
+        SpawnShot(Enemy.m_Location, LeftOrientation, &Enemy);
+
+        Vector RightOrientation = Enemy.m_Orientation;
+        RightOrientation.z -= SPREAD_ANGLE;
+        SpawnShot(Enemy.m_Location, RightOrientation, &Enemy);
+    }
+    Enemy.m_Timer = Behaviour.m_ReloadTime;
+}
+
+static bool MayFire(const SEntity& Enemy, const SEnemyBehaviour& Behaviour)
+{
+    if (Enemy.m_Timer > 0.0f || g_Player.m_Dead)
+        return false;
+    if (Behaviour.m_ObeysHoldFire && !(g_CurrentWave && g_CurrentWave->m_ShipsFire))
+        return false;
+    return true;
+}
+
+// The facing thresholds pass at equality, the close range includes its boundary, and the gun and
+// the engine sound go off at exactly 0. An enemy never moves in a frame in which it turns, and a
+// lined-up enemy holds still even while reloading.
+static void TickEnemy(SEntity& Enemy, const SEnemyBehaviour& Behaviour, float DeltaTime)
+{
+    const Vector ToPlayer       = g_Player.m_Location - Enemy.m_Location;
+    const Vector DirToPlayer    = ToPlayer.GetFastNormalized();
+    const Vector Forward        = GetForwardFromAngles(Enemy.m_Orientation);
+    const Vector Right          = Forward.Cross(WORLD_UP);
+    const float  Facing         = Forward.Dot(DirToPlayer);
+    const float  Side           = Right.Dot(DirToPlayer);
+    const bool   Close          = ToPlayer.LengthSquared() <= Behaviour.m_CloseRangeSquared;
+
+    if (Enemy.m_Timer > 0.0f)
+        Enemy.m_Timer -= DeltaTime;
+
+    Enemy.m_SoundTimer -= DeltaTime;
+    if (Enemy.m_SoundTimer <= 0.0f)
+    {
+        Enemy.m_SoundTimer = Behaviour.m_SoundPeriod;
+        g_AudioSystem->Play(*Behaviour.m_pEngineSound, Enemy.m_Location);
+    }
+
+    if (Facing < Behaviour.m_MoveFacing)
+        TurnEnemy(Enemy, Behaviour, Side, DeltaTime);
+    else if (!Close)
+        Enemy.m_Location += Forward * Behaviour.m_Speed * DeltaTime * g_SpeedScale;
+    else if (Facing < Behaviour.m_FireFacing)
+        TurnEnemy(Enemy, Behaviour, Side, DeltaTime);
+    else if (MayFire(Enemy, Behaviour))
+        FireEnemyVolley(Enemy, Behaviour);
+}
+
+void TickShip(SEntity& Ship, float DeltaTime)
+{
+    TickEnemy(Ship, SHIP_BEHAVIOUR, DeltaTime);
+}
+
+void TickBoss(SEntity& Boss, float DeltaTime)
+{
+    TickEnemy(Boss, BOSS_BEHAVIOUR, DeltaTime);
+}

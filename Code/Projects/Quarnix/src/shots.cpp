@@ -1,0 +1,119 @@
+// shots -- every projectile of the game: firing, flight, the hit test along each tick's path, and
+// what a hit does.
+//
+// A shot tests the whole segment it covered in a tick, not only where it ends, so a fast tick
+// cannot step over a target. The walk over targets goes on after a hit, even when the hit used the
+// shot up: a shot whose path crosses two targets in one tick hits both. Enemy shots hit every
+// ship, boss and the player except their own shooter; the player's shots pass through their
+// targets only when fired with power.
+#include "shots.h"
+
+#include "effects.h"
+#include "engineassert.h"
+#include "entities.h"
+#include "player.h"
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+static const float  SHOT_SPEED    = 8.0f;                    // units per second
+static const float  SHOT_LIFETIME = 1.5f;                    // seconds, so an unused shot travels 12 units
+static const Vector EXPLOSION_DROP(0.0f, 0.0f, 0.5f);        // an explosion sits this far below the wreck
+
+//----------------------------------------------------------------------------------
+// Firing
+//----------------------------------------------------------------------------------
+// A reused slot simply jumps to its new start; its old flight ends without any effect.
+void SpawnShot(const Vector& Location, const Vector& Orientation, SEntity* pOwner)
+{
+    SEntity* Shot = ChooseShotSlot();
+    if (!Shot)
+        return;   // an empty pool, already reported
+
+    Shot->m_Timer       = SHOT_LIFETIME;
+    Shot->m_Dead        = false;
+    Shot->m_Location    = Location;
+    Shot->m_Orientation = Orientation;
+    Shot->m_Owner       = pOwner;
+    Shot->m_Piercing    = pOwner && pOwner->m_Type == SEntity::EET_Player && g_HasPower;
+}
+
+//----------------------------------------------------------------------------------
+// Flight
+//----------------------------------------------------------------------------------
+void TickShots(float DeltaTime)
+{
+    for (unsigned int Slot = 0; Slot < NUM_SHOTS; ++Slot)
+    {
+        SEntity* Shot = &g_Shots[Slot];
+        ASSERT(Shot->m_Type == SEntity::EET_Shot);
+        if (!Shot->m_Dead)
+            TickShot(*Shot, DeltaTime);
+    }
+}
+
+static bool IsShotTarget(const SEntity& Entity)
+{
+    return Entity.m_Type == SEntity::EET_Ship || Entity.m_Type == SEntity::EET_Boss ||
+           Entity.m_Type == SEntity::EET_Player;
+}
+
+static bool IsEnemy(const SEntity* pEntity)
+{
+    return pEntity && (pEntity->m_Type == SEntity::EET_Ship || pEntity->m_Type == SEntity::EET_Boss);
+}
+
+// The cheap tests come first, so only live targets cost a sphere test.
+static void TestHit(SEntity& Shot, SEntity& Target, const Vector& Start, const Vector& End)
+{
+    if (&Target == Shot.m_Owner || Target.m_Dead || !IsShotTarget(Target))
+        return;
+    if (!IntersectSegmentSphere(Start, End, Target.m_Location, Target.m_Radius + Shot.m_Radius))
+        return;
+
+    HitEntity(Target);
+    if (IsEnemy(Shot.m_Owner) || !Shot.m_Piercing)
+        Shot.m_Dead = true;
+}
+
+// Only ships, bosses and the player can be hit, so the targets are visited straight from their
+// pools, in the order the registry holds them: ships by slot, then bosses, then the player. The
+// shot still moves and hits in the tick that ends its life.
+void TickShot(SEntity& Shot, float DeltaTime)
+{
+    Shot.m_Timer -= DeltaTime;
+    if (Shot.m_Timer <= 0.0f)
+        Shot.m_Dead = true;
+
+    const Vector Forward = GetForwardFromAngles(Shot.m_Orientation);
+    const Vector Start   = Shot.m_Location;
+    const Vector End     = Shot.m_Location + Forward * SHOT_SPEED * DeltaTime;
+    Shot.m_Location      = End;
+
+    for (unsigned int Slot = 0; Slot < NUM_SHIPS; ++Slot)
+        TestHit(Shot, g_Ships[Slot], Start, End);
+    for (unsigned int Slot = 0; Slot < NUM_BOSSES; ++Slot)
+        TestHit(Shot, g_Bosses[Slot], Start, End);
+    TestHit(Shot, g_Player, Start, End);
+}
+
+//----------------------------------------------------------------------------------
+// Hits
+//----------------------------------------------------------------------------------
+// Enemies have no hit points: one hit destroys any ship or boss.
+void HitEntity(SEntity& Target)
+{
+    switch (Target.m_Type)
+    {
+    case SEntity::EET_Ship:
+    case SEntity::EET_Boss:
+        SpawnExplosion(Target.m_Location - EXPLOSION_DROP);
+        Target.m_Dead = true;
+        break;
+    case SEntity::EET_Player:
+        HitPlayer();
+        break;
+    default:
+        break;
+    }
+}

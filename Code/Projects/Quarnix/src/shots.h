@@ -1,0 +1,12 @@
+// shots -- every projectile of the game: firing, flight, the hit test along each tick's path, and
+// what a hit does.
+#pragma once
+
+#include "matrix.h"
+
+struct SEntity;
+
+void SpawnShot(const Vector& Location, const Vector& Orientation, SEntity* pOwner);   // fires one shot from Location along Orientation; the caller plays the sound
+void TickShots(float DeltaTime);                 // flies every live shot and applies its hits
+void TickShot(SEntity& Shot, float DeltaTime);   // ages, moves and hit-tests one live shot
+void HitEntity(SEntity& Target);                 // one hit: a ship or boss explodes, the player takes damage, anything else is untouched

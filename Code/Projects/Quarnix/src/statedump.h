@@ -1,0 +1,15 @@
+// statedump -- the game state as JSON, written at the end of a run for tests and replays.
+//
+// One object: "frame", "waveNumber", "waveIndex", "speedScale", "hasPower", "hasSpread", "player"
+// {"location", "orientation", "dead", "damage" 0 to 2}, the arrays "ships", "bosses", "shots",
+// "explosions", "spawnEffects" of live slots only, each {"slot", "location", "orientation",
+// "timer"} with shots adding "owner" ("player", "ship N", "boss N" or null) and "piercing", and
+// "powerUps" {"heal", "spread", "power"}, each null or its location. Vectors are [x, y, z]. Floats
+// carry 9 significant digits, so each reads back to the same float; a value that is not finite is
+// written as null. "waveIndex" is the running wave's index in the wave table, or null.
+#pragma once
+
+class IDataStream;
+
+bool WriteState(IDataStream& Stream, unsigned int Frame);   // writes the JSON object and a final newline; false when a write failed
+bool WriteStateFile(const char* pPath, unsigned int Frame); // the same into a new file at pPath; false when it cannot be written

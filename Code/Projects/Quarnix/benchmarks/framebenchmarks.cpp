@@ -1,7 +1,9 @@
 // framebenchmarks -- whole frames of a busy late wave, run headless: time per frame, frames per
 // second and engine allocations per frame.
 //
-// Every frame starts from the same busy field: all ten ships and three bosses live around the
+// Two audio systems are compared: the silent one of headless runs (each sound played is a new
+// instance, allocated by the audio system) and one that ignores every call, which leaves only the
+// game's own allocations. Every frame starts from the same busy field: all ten ships and three bosses live around the
 // player, twenty shots in flight and five explosions. Frames change that field (shots hit, enemies
 // die), so it is set up again before each timed frame, outside the timing.
 #include "asciirenderer.h"
@@ -25,6 +27,36 @@ namespace
 
 const float PI = 3.1415927f;
 
+// Takes every call and does nothing.
+class NullAudioSystem : public IAudioSystem
+{
+public:
+    void Tick(float, bool) override {}
+    SoundManager* GetSoundManager() override { return nullptr; }
+    ISound* CreateSound(const SSoundInit&) override { return nullptr; }
+    void AddSoundInstance(ISoundInstance*) override {}
+    bool HasSoundInstance(ISoundInstance*) override { return false; }
+    int GetNumChannelsPlaying() override { return 0; }
+    void FreeSoundInstances() override {}
+    void SetListener(const SAudioListener& Listener) override { m_Listener = Listener; }
+    const SAudioListener& GetListener() const override { return m_Listener; }
+    ISoundInstance* Play(const SimpleString&, const Vector&) override { return nullptr; }
+    void SetReverb(const SimpleString&) override {}
+    float GetCategoryVolume(const HashedString&) const override { return 1.0f; }
+    void DuckCategory(const HashedString&, float, float) override {}
+    void AddInstanceDeleteCallback(const SInstanceDeleteCallback&) override {}
+    bool ProcessCommand(const SimpleString&) override { return false; }
+
+private:
+    SAudioListener m_Listener{};
+};
+
+IAudioSystem* GetSilentAudioSystem()
+{
+    static IAudioSystem* s_pSilent = CreateSilentAudioSystem();
+    return s_pSilent;
+}
+
 // Built once: content from a fixed seed, a memory screen, fixed frames of 1/60 s.
 void StartHeadless()
 {
@@ -36,7 +68,6 @@ void StartHeadless()
     PlatformSetStdConsoleOutput(&s_Screen);
     SetMessageBoxHandler([](const char*, const char*) { return EMBR_Ignore; });
     g_Renderer.Initialize();
-    g_AudioSystem = CreateSilentAudioSystem();
     SeedRandom(20240611);
     InitContent();
     g_Clock.SetFixedDeltaTime(1.0f / 60.0f);
@@ -88,8 +119,10 @@ void SetUpBusyField()
         SpawnExplosion(Vector(float(i) - 2.0f, 6.0f, 0.0f));
 }
 
-void BM_BusyLateWaveFrame(benchmark::State& State)
+// Runs one busy frame per iteration with the given audio system.
+void RunBusyFrames(benchmark::State& State, IAudioSystem* pAudioSystem)
 {
+    g_AudioSystem = pAudioSystem;
     StartHeadless();
     unsigned long long Allocations = 0;
     for (auto _ : State)
@@ -106,7 +139,19 @@ void BM_BusyLateWaveFrame(benchmark::State& State)
     State.counters["frames_per_second"] = benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
     State.counters["allocations_per_frame"] = double(Allocations) / double(State.iterations());
 }
+
+void BM_BusyLateWaveFrame(benchmark::State& State)
+{
+    RunBusyFrames(State, GetSilentAudioSystem());
+}
 BENCHMARK(BM_BusyLateWaveFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BusyLateWaveFrameWithoutAudio(benchmark::State& State)
+{
+    static NullAudioSystem s_NullAudio;
+    RunBusyFrames(State, &s_NullAudio);
+}
+BENCHMARK(BM_BusyLateWaveFrameWithoutAudio)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -345,8 +345,13 @@ static void DefineSounds()
 //----------------------------------------------------------------------------------
 // Start-up
 //----------------------------------------------------------------------------------
+// Content is built once. A second call would grow the pools, moving the slots that g_Entities
+// points at, so it finds the registry filled and leaves everything as it is.
 void InitContent()
 {
+    if (g_Entities.Size() != 0)
+        return;
+
     DefineSounds();
     BuildWaves();
 

@@ -69,4 +69,4 @@ extern SimpleString g_WaveSound;         // "Wave"
 // Module Functions
 //----------------------------------------------------------------------------------
 void AddLine(SMesh& Mesh, const Vector& From, const Vector& To, char Character, unsigned char Color);   // appends one line
-void InitContent();                      // builds everything above, registers every entity, then validates the registry
+void InitContent();                      // builds everything above, registers every entity, then validates the registry; does nothing once built

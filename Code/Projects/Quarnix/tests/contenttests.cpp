@@ -351,3 +351,18 @@ TEST_F(ContentTest, SoundDefinitionsAreInTheConfiguration)
         }
     }
 }
+
+// A second InitContent leaves the built content alone: the pools keep their slots, so the
+// registry's pointers stay valid.
+TEST_F(ContentTest, SecondInitContentChangesNothing)
+{
+    SEntity* FirstShip = &g_Ships[0];
+    const Vector FirstTree = g_Trees[0].m_Location;
+    InitContent();
+    EXPECT_EQ(g_Entities.Size(), 77u);
+    EXPECT_EQ(g_Ships.Size(), 10u);
+    EXPECT_EQ(&g_Ships[0], FirstShip);
+    EXPECT_TRUE(SameVector(g_Trees[0].m_Location, FirstTree));
+    EXPECT_EQ(g_Waves.Size(), 9u);
+    EXPECT_EQ(g_HorizonMesh.m_Chars.Size(), 32u);
+}

@@ -59,7 +59,6 @@ std::string MakeDefinitions()
 
 FMODAudioSystem* MakeAudioSystem()
 {
-    setenv("ALSOFT_DRIVERS", "null", 1);
     MakeDefinitions();
     FMODAudioSystem* pAudioSystem = new FMODAudioSystem(new OpenALMixer(EMO_Loopback));
     SAudioListener Listener;

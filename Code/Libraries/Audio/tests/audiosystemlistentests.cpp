@@ -166,3 +166,20 @@ TEST(AudioSystemWav, CreateAudioSystemWritesTheWavFile)
     EXPECT_GT(During, 0.1f);
     delete pAudioSystem;
 }
+
+// A WAV file that cannot be written is said once on the debug output; the game plays on silently.
+TEST(AudioSystemWav, UnwritableWavFileLeavesTheGameSilent)
+{
+    ReportCapture Reports;
+    Define("WavUnwritten", { ToneFile("quarter-second.wav", 0.25f) });
+    SetAudioWavFile(TempPath("no-such-directory/mix.wav").c_str());
+    IAudioSystem* pAudioSystem = CreateAudioSystem();
+    SetAudioWavFile(nullptr);
+    EXPECT_EQ(0u, Reports.s_Debug.find("Audio: cannot write the WAV file: ")) << Reports.s_Debug;
+    ISoundInstance* pInstance = pAudioSystem->Play("WavUnwritten", Vector());
+    for (int i = 0; i < 20; ++i)
+        pAudioSystem->Tick(1.0f / 60.0f, false);
+    EXPECT_FALSE(pAudioSystem->HasSoundInstance(pInstance));
+    EXPECT_EQ(0u, Reports.Total());
+    delete pAudioSystem;
+}

@@ -10,7 +10,6 @@ namespace
 struct SDeleteRecord
 {
     std::vector<std::pair<int, ISoundInstance*> > m_Calls;   // (which callback, instance)
-    AudioSystemTest* m_pTest = nullptr;
     bool m_RegisteredDuringCallback = false;
 };
 

@@ -76,6 +76,8 @@ write("keyscript", "allkeys.keys",
           "W A S D Q E UP DOWN LEFT RIGHT SPACE CTRL ENTER ESC 0 255 17".split())))
 write("keyscript", "tabs.keys", "\t5\tctrl\tdown \n  4000000000 13 up\n")
 write("keyscript", "bad.keys", "1 W down\n2 W sideways\n")
+# Lines past the length limit: a long comment is fine, a long event line is not.
+write("keyscript", "long.keys", "#" + "-" * 300 + "\n" + " " * 260 + "1 W down\n")
 
 # Texts for the path comparison and the hash: two texts split by a zero byte.
 write("text", "paths.txt", "Sounds\\Boss.WAV\0sounds/boss.wav")
@@ -89,5 +91,23 @@ rng = random.Random(7)
 for index, settings in enumerate((0, 1, 2, 3, 4, 5)):
     write("containers", "ops%d.bin" % index, bytes([settings] + [rng.randrange(256) for _ in range(160)]))
 
-# Key scripts with lines past the length limit: a long comment is fine, a long event line is not.
-write("keyscript", "long.keys", "#" + "-" * 300 + "\n" + " " * 260 + "1 W down\n")
+# Replays: "QRPL", format 1, fingerprint, seed, version text, frame records (step, changed-key count,
+# codes), then the trailer "QEND", frames, the frame of the end state (or 0), its hash, and the
+# CRC-32 of everything before it.
+def replay(frames, state_hash=None, version=b"Quarnix 1"):
+    body = b"QRPL" + struct.pack("<III", 1, 0x1234ABCD, 42) + bytes([len(version)]) + version
+    for step, keys in frames:
+        body += struct.pack("<fH", step, len(keys)) + bytes(keys)
+    state_frame = len(frames) if state_hash is not None else 0
+    body += b"QEND" + struct.pack("<III", len(frames), state_frame, state_hash or 0)
+    return body + struct.pack("<I", zlib.crc32(body))
+
+
+flight = [(1 / 60, [87]), (1 / 60, []), (1 / 60, [32]), (0.05, [32, 81]), (1 / 60, [81, 87])]
+write("replay", "finished.qrp", replay(flight, state_hash=0x89ABCDEF))
+write("replay", "killed.qrp", replay(flight))
+write("replay", "empty.qrp", replay([]))
+write("replay", "allkeys.qrp", replay([(0.0, list(range(256))), (1.0, list(range(0, 256, 2)))], 7))
+damaged = bytearray(replay(flight, 1))
+damaged[30] ^= 0x40
+write("replay", "damaged.qrp", bytes(damaged))

@@ -108,7 +108,8 @@ bool ReplayWriter::Finish(uint32_t StateHash)
 {
     if (m_Fd < 0)
         return false;
-    const bool Written = !m_Failed && Append(nullptr, 0, m_FrameCount, StateHash);
+    // Without a frame there is no end state to speak of.
+    const bool Written = !m_Failed && Append(nullptr, 0, m_FrameCount, m_FrameCount ? StateHash : 0);
     const bool Closed = close(m_Fd) == 0;
     m_Fd = -1;
     return Written && Closed;
@@ -312,7 +313,7 @@ bool ReplayReader::Parse(const unsigned char* pBytes, size_t Size, char* pError,
         snprintf(pError, ErrorSize, "the replay is damaged: it holds %u frames but says %u", Frames, TrailerFrames);
         return false;
     }
-    if (StateFrame != 0 && StateFrame != Frames)
+    if ((StateFrame != 0 && StateFrame != Frames) || (StateFrame == 0 && GetU32(pTrailer + 12) != 0))
     {
         snprintf(pError, ErrorSize, "the replay is damaged: its end state belongs to frame %u of %u", StateFrame,
                  Frames);

@@ -22,6 +22,7 @@
 //                    4   the frame whose end state is hashed: N, or 0 when the recording did not
 //                        end normally (the process was killed) and the end state is unknown
 //                    4   state hash: CRC-32 of the game state written as JSON after that frame
+//                        (0 when the end state is unknown)
 //                    4   CRC-32 of every byte before this field
 //
 // The writer puts a complete trailer behind every frame it appends, in the same write, so a

@@ -1,0 +1,253 @@
+// terminalplaytests -- the built program in a real terminal emulator (tmux, 80 x 25): the heads-up
+// lines and their colours as the emulator shows them, a resize to a too-small window and back,
+// and Escape ending the program with the shell's terminal settings as they were.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+std::string FindProgram()
+{
+    if (const char* pPath = getenv("QUARNIX_GAME"))
+        return pPath;
+    char Self[PATH_MAX];
+    const ssize_t Length = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
+    if (Length <= 0)
+        return "";
+    const std::string Path(Self, size_t(Length));
+    return Path.substr(0, Path.rfind('/')) + "/quarnix";
+}
+
+std::string ReadFile(const std::string& Path)
+{
+    std::ifstream File(Path, std::ios::binary);
+    std::stringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
+
+std::string Output(const std::string& Command)
+{
+    std::string Text;
+    if (FILE* pPipe = popen(Command.c_str(), "r"))
+    {
+        char Buffer[4096];
+        size_t Count;
+        while ((Count = fread(Buffer, 1, sizeof(Buffer), pPipe)) > 0)
+            Text.append(Buffer, Count);
+        pclose(pPipe);
+    }
+    return Text;
+}
+
+// One cell of a captured pane: its character and its SGR colours (-1: the default).
+struct SCell
+{
+    char m_Char = ' ';
+    int  m_Foreground = -1;
+    int  m_Background = -1;
+};
+
+// Reads `capture-pane -e -p` text: characters and the SGR sequences that colour them.
+std::vector<std::vector<SCell>> ParseCapture(const std::string& Text)
+{
+    std::vector<std::vector<SCell>> Rows(1);
+    int Foreground = -1, Background = -1;
+    for (size_t i = 0; i < Text.size(); ++i)
+    {
+        const char Byte = Text[i];
+        if (Byte == '\n')
+        {
+            Rows.emplace_back();
+            continue;
+        }
+        if (Byte == '\x1b' && i + 1 < Text.size() && Text[i + 1] == '[')
+        {
+            const size_t End = Text.find_first_of("ABCDEFGHJKSTfmhlsu", i + 2);
+            if (End == std::string::npos)
+                break;
+            if (Text[End] == 'm')
+            {
+                std::vector<int> Values;
+                std::stringstream Parameters(Text.substr(i + 2, End - i - 2));
+                std::string Value;
+                while (std::getline(Parameters, Value, ';'))
+                    Values.push_back(Value.empty() ? 0 : atoi(Value.c_str()));
+                if (Values.empty())
+                    Values.push_back(0);
+                for (size_t v = 0; v < Values.size(); ++v)
+                {
+                    const int Code = Values[v];
+                    if (Code == 0)
+                        Foreground = Background = -1;
+                    else if ((Code >= 30 && Code <= 37) || (Code >= 90 && Code <= 97))
+                        Foreground = Code;
+                    else if ((Code >= 40 && Code <= 47) || (Code >= 100 && Code <= 107))
+                        Background = Code;
+                    else if (Code == 39)
+                        Foreground = -1;
+                    else if (Code == 49)
+                        Background = -1;
+                    else if ((Code == 38 || Code == 48) && v + 1 < Values.size())
+                        v += Values[v + 1] == 5 ? 2 : 4;
+                }
+            }
+            i = End;
+            continue;
+        }
+        Rows.back().push_back(SCell{Byte, Foreground, Background});
+    }
+    return Rows;
+}
+
+class TerminalPlayTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (system("tmux -V > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "tmux is not installed";
+        m_Program = FindProgram();
+        ASSERT_EQ(access(m_Program.c_str(), X_OK), 0) << "build the quarnix program first: " << m_Program;
+        char Template[] = "/tmp/quarnix-tmux-XXXXXX";
+        ASSERT_NE(mkdtemp(Template), nullptr);
+        m_Directory = Template;
+        m_Tmux = "tmux -L quarnix-test-" + std::to_string(getpid()) + " -f /dev/null";
+    }
+
+    void TearDown() override
+    {
+        if (!m_Tmux.empty())
+            system((m_Tmux + " kill-server > /dev/null 2>&1").c_str());
+        if (!m_Directory.empty())
+            system(("rm -rf '" + m_Directory + "'").c_str());
+    }
+
+    // Starts the program in an 80 x 25 pane, between two readings of the terminal settings. It runs
+    // in its own directory, where the build puts the sound files it opens by their plain names.
+    void Start(const std::string& Environment)
+    {
+        const std::string Script = m_Directory + "/run.sh";
+        std::ofstream(Script) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n"
+                              << "stty -g > '" << m_Directory << "/before'\n"
+                              << Environment << " '" << m_Program << "' --seed 1\n"
+                              << "echo $? > '" << m_Directory << "/status'\n"
+                              << "stty -g > '" << m_Directory << "/after'\n"
+                              << "sleep 60\n";
+        ASSERT_EQ(system((m_Tmux + " new-session -d -x 80 -y 25 'sh " + Script + "'").c_str()), 0);
+    }
+
+    std::string Capture(bool Colors) { return Output(m_Tmux + " capture-pane -p" + (Colors ? " -e" : "")); }
+
+    bool WaitForText(const std::string& Text)
+    {
+        for (int Waited = 0; Waited < 15000; Waited += 100)
+        {
+            if (Capture(false).find(Text) != std::string::npos)
+                return true;
+            usleep(100000);
+        }
+        return false;
+    }
+
+    bool WaitForFile(const std::string& Name)
+    {
+        for (int Waited = 0; Waited < 10000; Waited += 100)
+        {
+            if (!ReadFile(m_Directory + "/" + Name).empty())
+                return true;
+            usleep(100000);
+        }
+        return false;
+    }
+
+    std::string m_Program;
+    std::string m_Directory;
+    std::string m_Tmux;
+};
+
+std::string RowText(const std::vector<std::vector<SCell>>& Rows, size_t Row, size_t Column, size_t Length)
+{
+    std::string Text;
+    for (size_t i = Column; i < Column + Length && Row < Rows.size() && i < Rows[Row].size(); ++i)
+        Text += Rows[Row][i].m_Char;
+    return Text;
+}
+
+} // namespace
+
+// The live heads-up lines stand at their places in their colours (16-colour mode: bright blue 94,
+// bright red on red 91/41, light grey 37, dark grey 90), the radar frame is drawn, and Escape ends
+// the program with exit status 0 and the terminal settings as they were.
+TEST_F(TerminalPlayTest, ShowsTheGameAndGivesTheTerminalBack)
+{
+    Start("QUARNIX_COLOR=16");
+    ASSERT_TRUE(WaitForText("Press Esc to end.")) << Capture(false);
+    usleep(300000);
+    const std::vector<std::vector<SCell>> Rows = ParseCapture(Capture(true));
+    ASSERT_GE(Rows.size(), 25u) << Capture(false);
+
+    struct SLine
+    {
+        size_t      m_Row;
+        size_t      m_Column;
+        const char* m_Text;
+        int         m_Foreground;
+        int         m_Background;
+    };
+    const SLine Lines[] = {
+        {20, 23, "WASD/Arrow Keys: Move   Space: Fire", 94, -1},
+        {21, 36, "Wave: 1", 94, -1},
+        {21, 16, "POWER", 90, -1},
+        {21, 59, "SPREAD", 90, -1},
+        {22, 32, "Press Esc to end.", 91, 41},
+        {24, 18, "Quarnix - hold the plain against the raiders", 37, -1},
+    };
+    for (const SLine& Line : Lines)
+    {
+        const std::string Text = Line.m_Text;
+        EXPECT_EQ(RowText(Rows, Line.m_Row, Line.m_Column, Text.size()), Text);
+        const SCell& First = Rows[Line.m_Row][Line.m_Column];
+        EXPECT_EQ(First.m_Foreground, Line.m_Foreground) << Text;
+        // Black (40) and tmux's default background look alike; only other backgrounds must match.
+        if (Line.m_Background >= 0)
+            EXPECT_EQ(First.m_Background, Line.m_Background) << Text;
+        else
+            EXPECT_TRUE(First.m_Background == -1 || First.m_Background == 40) << Text << " " << First.m_Background;
+    }
+    int RadarCells = 0;
+    for (size_t Column = 69; Column <= 79; ++Column)
+        RadarCells += Rows[0][Column].m_Char != ' ' && Rows[10][Column].m_Char != ' ';
+    EXPECT_EQ(RadarCells, 11) << Capture(false);
+
+    ASSERT_EQ(system((m_Tmux + " send-keys Escape").c_str()), 0);
+    ASSERT_TRUE(WaitForFile("after")) << Capture(false);
+    EXPECT_EQ(ReadFile(m_Directory + "/status"), "0\n");
+    EXPECT_EQ(ReadFile(m_Directory + "/after"), ReadFile(m_Directory + "/before"));
+    EXPECT_EQ(Capture(false).find("Press Esc to end."), std::string::npos) << "the game's screen stayed: " << Capture(false);
+}
+
+// A window made too small shows the request for a larger one; made large again, the game returns.
+TEST_F(TerminalPlayTest, AsksForALargerWindowWhileTooSmall)
+{
+    Start("");
+    ASSERT_TRUE(WaitForText("Press Esc to end.")) << Capture(false);
+    ASSERT_EQ(system((m_Tmux + " resize-window -x 60 -y 20").c_str()), 0);
+    EXPECT_TRUE(WaitForText("Please make this window larger.")) << Capture(false);
+    EXPECT_TRUE(WaitForText("this window has 60 x 20.")) << Capture(false);
+    ASSERT_EQ(system((m_Tmux + " resize-window -x 80 -y 25").c_str()), 0);
+    EXPECT_TRUE(WaitForText("Press Esc to end.")) << Capture(false);
+    EXPECT_EQ(Capture(false).find("Please make"), std::string::npos);
+    ASSERT_EQ(system((m_Tmux + " send-keys Escape").c_str()), 0);
+    ASSERT_TRUE(WaitForFile("after")) << Capture(false);
+    EXPECT_EQ(ReadFile(m_Directory + "/after"), ReadFile(m_Directory + "/before"));
+}

@@ -61,10 +61,18 @@ void SetUpBusyScene()
     g_Camera.m_Orientation = g_Player.m_Orientation;
 }
 
-}  // namespace
+// The heads-up lines of a live player with both power-ups.
+void DrawHudLines()
+{
+    g_Renderer.DrawString("WASD/Arrow Keys: Move   Space: Fire", 9, 23, 20);
+    g_Renderer.DrawString("Wave: 9", 9, 36, 21);
+    g_Renderer.DrawString("POWER", 12, 16, 21);
+    g_Renderer.DrawString("SPREAD", 12, 59, 21);
+    g_Renderer.DrawString("Press Esc to end.", 76, 32, 22);
+}
 
 // One frame's drawing: camera, clear, every entity, the heads-up text, present to memory.
-static void BM_DrawPassBusyScene(benchmark::State& State)
+void BM_DrawPassBusyScene(benchmark::State& State)
 {
     SetUpBusyScene();
     uint64_t Allocations = 0;
@@ -74,11 +82,7 @@ static void BM_DrawPassBusyScene(benchmark::State& State)
         SetCameraMatrices();
         g_Renderer.Clear();
         DrawWorld();
-        g_Renderer.DrawString("WASD/Arrow Keys: Move   Space: Fire", 9, 23, 20);
-        g_Renderer.DrawString("Wave: 9", 9, 36, 21);
-        g_Renderer.DrawString("POWER", 12, 16, 21);
-        g_Renderer.DrawString("SPREAD", 12, 59, 21);
-        g_Renderer.DrawString("Press Esc to end.", 76, 32, 22);
+        DrawHudLines();
         g_Renderer.Draw();
         Allocations += MemoryManager::GetAllocationCount() - Before;
         benchmark::DoNotOptimize(g_Renderer.m_Buffer);
@@ -87,8 +91,23 @@ static void BM_DrawPassBusyScene(benchmark::State& State)
 }
 BENCHMARK(BM_DrawPassBusyScene);
 
+// The same pass without the entities: what the world's drawing adds is the difference.
+void BM_DrawPassWithoutEntities(benchmark::State& State)
+{
+    SetUpBusyScene();
+    for (auto _ : State)
+    {
+        SetCameraMatrices();
+        g_Renderer.Clear();
+        DrawHudLines();
+        g_Renderer.Draw();
+        benchmark::DoNotOptimize(g_Renderer.m_Buffer);
+    }
+}
+BENCHMARK(BM_DrawPassWithoutEntities);
+
 // The plain walk of every cell, written the way the line walk was first specified.
-static void PlainWalk(int x0, int y0, int x1, int y1)
+void PlainWalk(int x0, int y0, int x1, int y1)
 {
     const int64_t DeltaX = x1 > x0 ? int64_t(x1) - x0 : int64_t(x0) - x1;
     const int64_t DeltaY = y1 > y0 ? int64_t(y1) - y0 : int64_t(y0) - y1;
@@ -114,18 +133,20 @@ static void PlainWalk(int x0, int y0, int x1, int y1)
 
 // A strut whose far end lies just beyond the near plane and a long way to the side: its end
 // projects about a million columns away.
-static const int FAR_LINE[4] = {40, 13, 1200000, -380000};
+const int FAR_LINE[4] = {40, 13, 1200000, -380000};
 
-static void BM_DrawLineFarEndClipped(benchmark::State& State)
+void BM_DrawLineFarEndClipped(benchmark::State& State)
 {
     for (auto _ : State)
         DrawLine(FAR_LINE[0], FAR_LINE[1], FAR_LINE[2], FAR_LINE[3]);
 }
 BENCHMARK(BM_DrawLineFarEndClipped);
 
-static void BM_DrawLineFarEndPlainWalk(benchmark::State& State)
+void BM_DrawLineFarEndPlainWalk(benchmark::State& State)
 {
     for (auto _ : State)
         PlainWalk(FAR_LINE[0], FAR_LINE[1], FAR_LINE[2], FAR_LINE[3]);
 }
 BENCHMARK(BM_DrawLineFarEndPlainWalk);
+
+}  // namespace

@@ -111,3 +111,20 @@ write("replay", "allkeys.qrp", replay([(0.0, list(range(256))), (1.0, list(range
 damaged = bytearray(replay(flight, 1))
 damaged[30] ^= 0x40
 write("replay", "damaged.qrp", bytes(damaged))
+
+# Sound files: a settings byte (1 streamed, 2 looping, 4 positional), then a small WAV file.
+def wav(channels, bits, rate, samples, format_tag=1):
+    width = bits // 8
+    data = bytes((i * 37) & 0xFF for i in range(samples * channels * width))
+    fmt = struct.pack("<HHIIHH", format_tag, channels, rate, rate * channels * width, channels * width, bits)
+    chunks = b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks
+
+
+mono = wav(1, 16, 8000, 160)
+write("wav", "mono16.bin", bytes([0]) + mono)
+write("wav", "mono16-stream-loop.bin", bytes([1 | 2]) + mono)
+write("wav", "stereo8-positional.bin", bytes([4]) + wav(2, 8, 11025, 100))
+write("wav", "float-stream.bin", bytes([1 | 4]) + wav(1, 32, 22050, 64, format_tag=3))
+write("wav", "cut.bin", bytes([0]) + mono[:60])
+write("wav", "not-a-wav.bin", bytes([1]) + b"OggS" + bytes(40))

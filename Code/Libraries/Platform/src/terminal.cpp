@@ -27,7 +27,9 @@
 //----------------------------------------------------------------------------------
 // CAN first: it abandons any sequence a skipped frame left half-sent.
 static const char kSetUpScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[?1004h";
-static const char kGiveBackScreen[] = "\x1b[?2026l\x1b[?1004l\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// The game's screen is cleared before it is left: where there is no alternate screen (the Linux
+// console) the shell then starts on a clean one, and elsewhere it clears only the alternate one.
+static const char kGiveBackScreen[] = "\x1b[?2026l\x1b[?1004l\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 static const char kCancel[] = "\x18";
 static const unsigned kKeptSize = 64 * 1024;
 static const int kGiveBackTimeoutMs = 1000;     // a terminal that takes no bytes for this long is gone

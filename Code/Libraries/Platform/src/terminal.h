@@ -2,29 +2,30 @@
 // presents frames there, signals, and giving everything back on every way out.
 //
 // Life of a run:
-//   TerminalOpen      checks that standard input and output are a terminal, saves its settings,
-//                     installs the signal handlers, an exit handler and the terminal console as
-//                     standard output's console. The screen is not touched yet.
-//   (console)         the first window request (ASCIIRenderer::Initialize) sets the screen up:
-//                     raw mode (no echo, no signals from keys, output processing off), the
-//                     alternate screen, cursor hidden, auto-wrap off, bracketed paste and focus
-//                     reports on, and xterm's request for an 80 x 25 window. Every present then writes only what changed (see
-//                     terminalpresenter.h), in one non-blocking write; while the previous frame's
-//                     bytes are still pending a present is skipped, and the next one carries all
-//                     changes, so a slow terminal delays the picture by at most one frame and
-//                     never blocks the game.
-//   TerminalClose     gives the terminal back exactly (also on exit, Escape, SIGINT, SIGTERM,
-//                     SIGHUP, SIGQUIT and, as far as a handler can, SIGSEGV, SIGBUS, SIGFPE,
-//                     SIGILL and SIGABRT): the input's give-back hook (keyboard protocol popped),
-//                     paste and focus reports
-//                     off, colours reset, auto-wrap on, cursor shown, main screen, the window size
-//                     of before when it was changed, and the saved settings (TCSAFLUSH). Then the
-//                     reports kept during the run go to standard output.
-// A termination signal gives the terminal back and ends the process by that signal. Ctrl+Z
+//   TerminalOpen    checks that standard input and output are a terminal, saves its settings,
+//                   installs the signal handlers, an exit handler and the terminal console as
+//                   standard output's console. The screen is not touched yet.
+//   (console)       the first window request (ASCIIRenderer::Initialize) sets the screen up: raw
+//                   mode (no echo, no signals from keys, output processing off), the alternate
+//                   screen, cursor hidden, auto-wrap off, bracketed paste and focus reports on,
+//                   and xterm's request for an 80 x 25 window. Every present then writes only
+//                   what changed (see terminalpresenter.h) in one non-blocking write; while the
+//                   previous frame's bytes are still pending a present is skipped and the next
+//                   one carries all changes, so a slow terminal delays the picture by at most
+//                   one frame and never blocks the game.
+//   TerminalClose   gives the terminal back exactly, as do exit, SIGINT, SIGTERM, SIGHUP, SIGQUIT
+//                   and, as far as a handler can, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT:
+//                   the input's give-back hook (keyboard protocol popped), paste and focus
+//                   reports off, colours reset, the game's screen cleared, auto-wrap on, cursor
+//                   shown, main screen, the window size of before when it was changed, and the
+//                   saved settings (TCSAFLUSH). Then the reports kept during the run go to
+//                   standard output.
+// A termination signal gives the terminal back and ends the process by that same signal. Ctrl+Z
 // (SIGTSTP) gives it back and stops; on resume the screen is set up again, the input's set-up
-// hook runs at the next present, and the picture is repainted whole. A resize (SIGWINCH)
-// repaints whole; a terminal smaller than the picture shows a request for a larger window. The
-// picture sits at the top-left of a larger terminal.
+// hook runs at the next present, and the picture is repainted whole. A resize (SIGWINCH) repaints
+// whole; a terminal smaller than the picture shows a request for a larger window instead. The
+// picture sits at the top-left of a larger terminal, where the heads-up lines stay next to the
+// picture they belong to.
 //
 // While the screen is up, report texts (standard output, and debugger output that would land on
 // the terminal) are kept in memory, up to 64 KiB, instead of scribbling over the picture, and a
@@ -33,6 +34,17 @@
 //
 // Colours: true colour when QUARNIX_COLOR says "truecolor" (or "24bit"), or when it is unset and
 // COLORTERM says "truecolor" or "24bit"; the terminal's 16 colours otherwise (QUARNIX_COLOR=16).
+//
+// What terminals get (checked in kitty 0.26, xterm 379, foot 1.13 and tmux 3.3a):
+//   kitty, foot, WezTerm, Alacritty, Ghostty   true colour (they set COLORTERM), synchronized
+//                                              frames, the keyboard protocol with key releases
+//   GNOME Terminal and other VTE terminals     true colour, frames unsynchronized, autorepeat hold
+//   xterm                                      its own 16 colours (no COLORTERM), autorepeat hold
+//   tmux                                       16 colours unless COLORTERM reaches the pane,
+//                                              autorepeat hold
+//   Linux console (TERM=linux)                 16 colours with dim backgrounds, no alternate
+//                                              screen (the game's screen is cleared on exit),
+//                                              autorepeat hold
 #pragma once
 
 // What the key input does at the screen's set-up and give-back.

@@ -25,7 +25,7 @@ namespace
 {
 
 const char kSetUp[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[?1004h";
-const char kGiveBack[] = "\x1b[?2026l\x1b[?1004l\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+const char kGiveBack[] = "\x1b[?2026l\x1b[?1004l\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 SCharInfo s_Frame[80 * 25];
 

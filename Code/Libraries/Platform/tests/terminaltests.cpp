@@ -336,3 +336,54 @@ TEST(Terminal, RepaintsAfterAResize)
     const int Status = Child.Finish();
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
 }
+
+// A terminal that takes nothing in never blocks the game: presents go on (skipped while the last
+// frame's bytes are pending), and once the terminal reads again the next present carries every
+// change, so the screen ends up showing exactly the latest frame.
+TEST(Terminal, NeverWaitsForASlowTerminal)
+{
+    int Done[2];
+    ASSERT_EQ(pipe(Done), 0);
+    PtyChild Child;
+    ASSERT_TRUE(Child.Start([&Done] {
+        if (!OpenAndShow("START"))
+            return 10;
+        for (int Frame = 0; Frame < 400; ++Frame)
+        {
+            for (int i = 0; i < 80 * 25; ++i)
+                s_Frame[i] = SCharInfo{uint16_t('A' + (Frame + i) % 26), uint16_t(1 + (Frame + i / 80) % 15)};
+            SSmallRect Region = {0, 0, 79, 24};
+            PlatformWriteConsoleOutput(PlatformGetStdConsoleOutput(), s_Frame, SCoord{80, 25}, SCoord{0, 0}, &Region);
+        }
+        (void)write(Done[1], "d", 1);
+        WaitForGo();
+        Show("LAST");
+        WaitForGo();
+        TerminalClose();
+        return 0;
+    }));
+    close(Done[1]);
+    // Nothing is read from the terminal meanwhile.
+    struct pollfd Poll = {Done[0], POLLIN, 0};
+    EXPECT_EQ(poll(&Poll, 1, 10000), 1) << "the presents blocked on a terminal that took nothing";
+    close(Done[0]);
+
+    Child.ReadAvailable(100);
+    Child.Send("g");
+    ASSERT_TRUE(Child.WaitFor("LAST"));
+    Child.ReadAvailable(200);
+    TerminalModel Model(80, 25);
+    Model.Feed(Child.m_Output);
+    EXPECT_EQ(Model.m_Unknown, 0);
+    EXPECT_EQ(Model.Row(2), "   LAST" + std::string(73, ' '));
+    for (int Row = 0; Row < 25; ++Row)
+    {
+        if (Row != 2)
+        {
+            EXPECT_EQ(Model.Row(Row), std::string(80, ' ')) << Row;
+        }
+    }
+    Child.Send("g");
+    const int Status = Child.Finish();
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+}

@@ -109,28 +109,19 @@ const T& Array<T>::operator[](unsigned Index) const
 template <typename T>
 void Array<T>::PushBack(const T& Value)
 {
+    const T* pValue = &Value;
     if (!m_Array || m_Size == m_Capacity)
     {
         // The value may be one of our own elements, which the reallocation moves.
-        const T* pValue = &Value;
-        if (m_Array && pValue >= m_Array && pValue < m_Array + m_Size)
-        {
-            unsigned Index = unsigned(pValue - m_Array);
-            Reallocate(m_Capacity * 2);
-            pValue = &m_Array[Index];
-        }
-        else
-        {
-            Reallocate(m_Capacity * 2);
-        }
-        // Out of memory: the storage is unchanged and the element is not added.
+        bool Own = m_Array && pValue >= m_Array && pValue < m_Array + m_Size;
+        unsigned Index = Own ? unsigned(pValue - m_Array) : 0;
+        Reallocate(m_Capacity * 2);
         if (!m_Array || m_Size == m_Capacity)
-            return;
-        new (&m_Array[m_Size]) T(*pValue);
-        ++m_Size;
-        return;
+            return;   // out of memory: the storage is unchanged and the element is not added
+        if (Own)
+            pValue = &m_Array[Index];
     }
-    new (&m_Array[m_Size]) T(Value);
+    new (&m_Array[m_Size]) T(*pValue);
     ++m_Size;
 }
 

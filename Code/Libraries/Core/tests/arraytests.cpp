@@ -216,3 +216,19 @@ TEST(Array, IgnorePerInstance)
     EXPECT_EQ(Capture.Boxes(), 2u);
     EXPECT_NE(Capture.s_BoxTexts[1].find("in Array<STestWave>::operator[] in "), std::string::npos);
 }
+
+// When the allocator runs out, the array keeps its elements and the new one is not added.
+TEST(Array, ExhaustedAllocator)
+{
+    MemoryManager Manager;
+    alignas(8) static unsigned char s_Region[MemoryManager::m_BlockHeaderSize + 16];
+    ASSERT_TRUE(Manager.SetRegion(s_Region, sizeof(s_Region)));
+    Array<int> Values;
+    Values.m_Allocator = &Manager;
+    // The region holds one block: the first element fits, growing needs a second block.
+    for (int i = 0; i < 3; ++i)
+        Values.PushBack(i + 5);
+    EXPECT_EQ(Values.Size(), 1u);
+    EXPECT_EQ(Values.m_Capacity, 1u);
+    EXPECT_EQ(Values[0], 5);
+}

@@ -224,3 +224,19 @@ TEST(Map, Checks)
         EXPECT_EQ(Capture.s_BoxTexts[i].rfind(Prefix, 0), 0u) << Capture.s_BoxTexts[i];
     }
 }
+
+// When the allocator runs out, Insert gives the end and operator[] a zeroed value; the map is unchanged.
+TEST(Map, ExhaustedAllocator)
+{
+    MemoryManager Manager;
+    alignas(8) static unsigned char s_Region[MemoryManager::m_BlockHeaderSize + sizeof(Map<int, int>::SNode)];
+    ASSERT_TRUE(Manager.SetRegion(s_Region, sizeof(s_Region)));
+    Map<int, int> Values;
+    Values.m_Allocator = &Manager;
+    EXPECT_NE(Values.Insert(1, 10), Values.End());
+    EXPECT_EQ(Values.Insert(2, 20), Values.End());
+    Values[3] = 30;
+    EXPECT_EQ(Values[4], 0);
+    EXPECT_EQ(Contents(Values), (std::vector<std::pair<int, int>>{{1, 10}}));
+    EXPECT_EQ(CheckRedBlackTree(Values.m_Root, false), "");
+}

@@ -51,7 +51,10 @@ public:
 
     bool Start(const std::string& Game)
     {
-        return m_Terminal.StartProgram({Game, "--seed", "7", "--fps", "60"}, {"QUARNIX_COLOR=16", "TERM=xterm-kitty"});
+        // run beside the game, where its sound files are
+        const std::string Directory = Game.substr(0, Game.rfind('/') + 1);
+        return m_Terminal.StartProgram({Game, "--seed", "7", "--fps", "60"}, {"QUARNIX_COLOR=16", "TERM=xterm-kitty"},
+                                       Directory);
     }
 
     // Lets the game run for a while, taking in what it draws.

@@ -42,13 +42,17 @@ public:
         return true;
     }
 
-    // Runs a program with arguments and extra environment entries ("NAME=value").
-    bool StartProgram(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment = {})
+    // Runs a program with arguments and extra environment entries ("NAME=value"), in a working
+    // directory when one is named.
+    bool StartProgram(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment = {},
+                      const std::string& WorkingDirectory = "")
     {
         if (!Fork())
             return false;
         if (m_Pid == 0)
         {
+            if (!WorkingDirectory.empty() && chdir(WorkingDirectory.c_str()) != 0)
+                _exit(126);
             for (const std::string& Entry : Environment)
                 putenv(const_cast<char*>(Entry.c_str()));
             std::vector<char*> Argv;

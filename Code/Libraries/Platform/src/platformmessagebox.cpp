@@ -87,8 +87,10 @@ EMessageBoxResult PlatformMessageBox(const char* pText, const char* pCaption)
         return s_MessageBoxHandler(pText, pCaption);
 
     // Only a person at the terminal can answer; a run without one (tests, pipes) takes the
-    // answer from the environment.
-    if (!isatty(STDIN_FILENO))
+    // answer from the environment, and so does a run whose environment names an answer, so that
+    // a test suite started from a terminal never stops to ask.
+    const char* pAnswer = getenv("QUARNIX_ASSERT_ANSWER");
+    if (!isatty(STDIN_FILENO) || (pAnswer && *pAnswer))
         return PlatformDefaultAnswer();
 
     int Terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

@@ -1,9 +1,10 @@
 // platformmessagebox -- the blocking Abort / Retry / Ignore question of a failed check.
 //
 // The answer comes from the installed handler: the game draws its box over the screen; tests
-// install their own. Without a handler the question is asked on the controlling terminal
-// (/dev/tty) when there is one, else answered by QUARNIX_ASSERT_ANSWER (abort, retry or ignore;
-// ignore when unset or unreadable), so an unattended run reports each failing site once.
+// install their own. Without a handler, QUARNIX_ASSERT_ANSWER (abort, retry or ignore) answers
+// when it is set; otherwise the question is asked on the controlling terminal (/dev/tty) when
+// standard input is one, else the answer is Ignore, so an unattended run reports each failing
+// site once.
 #pragma once
 
 enum EMessageBoxResult

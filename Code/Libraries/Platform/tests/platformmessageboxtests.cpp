@@ -78,7 +78,7 @@ TEST(PlatformMessageBox, AsksAtTheTerminal)
     PtyTestTerminal Terminal;
     ASSERT_TRUE(Terminal.StartFunction([] {
         SetMessageBoxHandler(nullptr);
-        AnswerVariable Variable("abort");
+        AnswerVariable Variable(nullptr);
         EMessageBoxResult First = PlatformMessageBox("Assertion failed: \"x\" ()\n", "Assertion failed");
         EMessageBoxResult Second = PlatformMessageBox("again", "Assertion failed");
         return First == EMBR_Retry && Second == EMBR_Ignore ? 0 : 1;
@@ -96,8 +96,25 @@ TEST(PlatformMessageBox, AsksAtTheTerminal)
     EXPECT_EQ(WEXITSTATUS(Status), 0);
 }
 
-// When the terminal closes before an answer, the environment answers.
-TEST(PlatformMessageBox, TerminalGoneFallsBackToEnvironment)
+// When the terminal closes before an answer, the default answer (Ignore) is taken.
+TEST(PlatformMessageBox, TerminalGoneFallsBackToDefault)
+{
+    PtyTestTerminal Terminal;
+    ASSERT_TRUE(Terminal.StartFunction([] {
+        SetMessageBoxHandler(nullptr);
+        AnswerVariable Variable(nullptr);
+        return PlatformMessageBox("question", "Assertion failed") == EMBR_Ignore ? 0 : 1;
+    }));
+    ASSERT_TRUE(Terminal.ReadUntil("? "));
+    Terminal.Send(std::string(1, '\x04'));
+    int Status = Terminal.WaitForExit();
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+}
+
+// An answer named in the environment is taken at once, even at a terminal: a test suite started
+// from a terminal never stops to ask.
+TEST(PlatformMessageBox, EnvironmentAnswersBeforeTheTerminal)
 {
     PtyTestTerminal Terminal;
     ASSERT_TRUE(Terminal.StartFunction([] {
@@ -105,8 +122,6 @@ TEST(PlatformMessageBox, TerminalGoneFallsBackToEnvironment)
         AnswerVariable Variable("retry");
         return PlatformMessageBox("question", "Assertion failed") == EMBR_Retry ? 0 : 1;
     }));
-    ASSERT_TRUE(Terminal.ReadUntil("? "));
-    Terminal.Send(std::string(1, '\x04'));
     int Status = Terminal.WaitForExit();
     ASSERT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 0);

@@ -63,6 +63,17 @@ static int GetDamage()
     return g_Crack2.m_Dead ? 1 : 2;
 }
 
+// The running wave's index in the table, or -1 when it is not one of the table's entries.
+static int GetWaveIndex()
+{
+    for (unsigned int i = 0; i < g_Waves.Size(); ++i)
+    {
+        if (&g_Waves[i] == g_CurrentWave)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 static void WriteOwner(SStateWriter& Writer, const SEntity* pOwner)
 {
     if (pOwner == &g_Player)
@@ -135,10 +146,9 @@ bool WriteState(IDataStream& Stream, unsigned int Frame)
     SStateWriter Writer = {Stream, true};
 
     Print(Writer, "{\n  \"frame\": %u,\n  \"waveNumber\": %d,\n  \"waveIndex\": ", Frame, g_WaveNumber);
-    const bool WaveInTable = g_CurrentWave && g_Waves.Size() > 0 && g_CurrentWave >= &g_Waves[0] &&
-                             g_CurrentWave < &g_Waves[0] + g_Waves.Size();
-    if (WaveInTable)
-        Print(Writer, "%u", static_cast<unsigned int>(g_CurrentWave - &g_Waves[0]));
+    const int WaveIndex = GetWaveIndex();
+    if (WaveIndex >= 0)
+        Print(Writer, "%d", WaveIndex);
     else
         Print(Writer, "null");
     Print(Writer, ",\n  \"speedScale\": ");

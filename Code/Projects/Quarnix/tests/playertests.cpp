@@ -232,6 +232,8 @@ TEST_F(PlayerTest, ThreeHitsKill)
     EXPECT_EQ(ScreenText(36, 21, 7), "Wave: 1");
     EXPECT_EQ(ScreenText(20, 22, 39), "Press Esc to end or Enter to try again.");
     EXPECT_EQ(CellColor(20, 22), 76);
+    EXPECT_EQ(ScreenText(14, 18, 3), "OOO");   // the cockpit sill, still drawn
+    EXPECT_EQ(CellColor(40, 18), 2);
 }
 
 // A dead player neither moves, turns nor fires, sets no listener, and the camera stays where the

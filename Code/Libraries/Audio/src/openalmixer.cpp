@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -289,6 +290,52 @@ OpenALMixer::OpenALMixer(EMixerOutput Output)
 
 OpenALMixer::~OpenALMixer()
 {
+    CloseDevice();
+    if (m_WavFile)
+        sf_close(static_cast<SNDFILE*>(m_WavFile));
+    delete[] m_Voices;
+    delete[] m_Sounds;
+    delete[] m_Groups;
+    delete[] m_DSPs;
+    delete[] m_RenderBuffer;
+    delete[] m_StreamBuffer;
+}
+
+// The game never destroys its mixer, and OpenAL complains on standard error about every device
+// still open when the process ends; so mixers whose device is open are given back at exit.
+static const int s_MaxLiveMixers = 8;
+static OpenALMixer* s_LiveMixers[s_MaxLiveMixers] = {};
+
+static void CloseLiveMixersAtExit()
+{
+    for (int i = 0; i < s_MaxLiveMixers; ++i)
+        if (s_LiveMixers[i])
+            s_LiveMixers[i]->CloseDevice();
+}
+
+static void AddLiveMixer(OpenALMixer* pMixer)
+{
+    static bool s_Registered = false;
+    if (!s_Registered)
+        s_Registered = atexit(CloseLiveMixersAtExit) == 0;
+    for (int i = 0; i < s_MaxLiveMixers; ++i)
+        if (!s_LiveMixers[i])
+        {
+            s_LiveMixers[i] = pMixer;
+            return;
+        }
+}
+
+static void RemoveLiveMixer(OpenALMixer* pMixer)
+{
+    for (int i = 0; i < s_MaxLiveMixers; ++i)
+        if (s_LiveMixers[i] == pMixer)
+            s_LiveMixers[i] = nullptr;
+}
+
+void OpenALMixer::CloseDevice()
+{
+    RemoveLiveMixer(this);
     if (UseContext())
     {
         for (int i = 0; i < m_NumVoices; ++i)
@@ -308,21 +355,16 @@ OpenALMixer::~OpenALMixer()
         alcMakeContextCurrent(nullptr);
         s_CurrentContext = nullptr;
         alcDestroyContext(static_cast<ALCcontext*>(m_Context));
+        m_Context = nullptr;
     }
     if (m_Device)
     {
         int Saved = MuteStandardError();
         alcCloseDevice(static_cast<ALCdevice*>(m_Device));
         RestoreStandardError(Saved);
+        m_Device = nullptr;
     }
-    if (m_WavFile)
-        sf_close(static_cast<SNDFILE*>(m_WavFile));
-    delete[] m_Voices;
-    delete[] m_Sounds;
-    delete[] m_Groups;
-    delete[] m_DSPs;
-    delete[] m_RenderBuffer;
-    delete[] m_StreamBuffer;
+    m_NumVoices = 0;
 }
 
 bool OpenALMixer::UseContext()
@@ -355,6 +397,8 @@ bool OpenALMixer::OpenDevice(int MaxChannels)
     RestoreStandardError(Saved);
     m_Device = pDevice;
     m_Context = pContext;
+    if (pContext)
+        AddLiveMixer(this);
     return pContext != nullptr;
 }
 
@@ -382,6 +426,7 @@ bool OpenALMixer::OpenLoopbackDevice(int MaxChannels)
     m_Device = pDevice;
     m_Context = pContext;
     m_IsLoopback = true;
+    AddLiveMixer(this);
     return true;
 }
 

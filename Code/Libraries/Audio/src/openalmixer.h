@@ -86,6 +86,7 @@ public:
     int GetNumVoices() const;                                             // voices made by Init
     void SetRenderCallback(MixerRenderCallback Callback, void* pUserData);   // loopback only; null stops it
     bool OpenWavFile(const char* pFilename);                              // loopback only: also writes the mix as 16-bit stereo WAV
+    void CloseDevice();                                                   // gives the device back; the mixer stays safe to call, silent
 
     struct SVoice;
     struct SSound;

@@ -58,6 +58,8 @@ static uint64_t      s_NextFrameCounter = 0;   // --fps: the timer count the nex
 // Module Functions
 //----------------------------------------------------------------------------------
 static bool StartPlatform(char* pError, unsigned ErrorSize);
+static IAudioSystem* CreateGameAudioSystem();
+static bool CanCreateFile(const char* pFileName);
 static void DrawHud();
 static void EndFrame();
 static bool WriteScreenFile(const char* pFileName);
@@ -91,6 +93,11 @@ int RunProgram(int ArgumentCount, char** ppArguments)
         fprintf(stderr, "quarnix: %s\n", Error);
         return 2;
     }
+    if (g_Options.m_AudioWavFile && !CanCreateFile(g_Options.m_AudioWavFile))
+    {
+        fprintf(stderr, "quarnix: cannot write the audio to '%s'\n", g_Options.m_AudioWavFile);
+        return 2;
+    }
     if (!StartPlatform(Error, sizeof(Error)))
     {
         fprintf(stderr, "quarnix: %s\n", Error);
@@ -100,7 +107,7 @@ int RunProgram(int ArgumentCount, char** ppArguments)
     const uint32_t Seed = g_Options.m_Seed >= 0 ? uint32_t(g_Options.m_Seed) : uint32_t(time(nullptr));
     SeedRandom(Seed);
     g_Renderer.Initialize();
-    g_AudioSystem = g_Options.m_Headless ? CreateSilentAudioSystem() : CreateAudioSystem();
+    g_AudioSystem = CreateGameAudioSystem();
     if (!g_Options.m_Headless)
         TerminalKeysStart();
     if (g_Options.m_KeysFile)
@@ -147,6 +154,23 @@ int RunProgram(int ArgumentCount, char** ppArguments)
 IAudioSystem* CreateSilentAudioSystem()
 {
     return new FMODAudioSystem(new OpenALMixer(EMO_Loopback));
+}
+
+// The sound goes to the WAV file of --audio-wav, else to the sound device, or nowhere when headless.
+static IAudioSystem* CreateGameAudioSystem()
+{
+    if (g_Options.m_AudioWavFile)
+    {
+        SetAudioWavFile(g_Options.m_AudioWavFile);
+        return CreateAudioSystem();
+    }
+    return g_Options.m_Headless ? CreateSilentAudioSystem() : CreateAudioSystem();
+}
+
+static bool CanCreateFile(const char* pFileName)
+{
+    FILE* pFile = fopen(pFileName, "wb");
+    return pFile && fclose(pFile) == 0;
 }
 
 // Chooses where the picture, the keys and the check answers go: the terminal, or nowhere.

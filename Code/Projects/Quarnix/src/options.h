@@ -21,6 +21,7 @@ struct SProgramOptions
     const char* m_RecordFile = nullptr;      // --record: file receiving a replay of this run
     const char* m_ReplayFile = nullptr;      // --replay: replay file to play back
     const char* m_StateFile = nullptr;       // --state: file receiving the game state as JSON
+    const char* m_AudioWavFile = nullptr;    // --audio-wav: WAV file receiving the mixed sound
 };
 
 enum EOptionKind

@@ -149,3 +149,66 @@ TEST_F(EndToEndTest, EscapeEndsTheRun)
         << ReadFile(PathOf("out.txt"));
     EXPECT_NE(ReadFile(PathOf("state.json")).find("\"frame\": 30,"), std::string::npos);
 }
+
+namespace
+{
+
+// The 16-bit samples of the "data" chunk of a PCM WAV file (empty when there is none).
+std::vector<short> ReadWavSamples(const std::string& Bytes)
+{
+    std::vector<short> Samples;
+    size_t Position = 12;
+    while (Position + 8 <= Bytes.size())
+    {
+        const std::string Id = Bytes.substr(Position, 4);
+        uint32_t Size = 0;
+        for (int i = 3; i >= 0; --i)
+            Size = (Size << 8) | uint8_t(Bytes[Position + 4 + size_t(i)]);
+        Position += 8;
+        if (Id == "data")
+        {
+            const size_t End = std::min(Bytes.size(), Position + Size);
+            for (; Position + 1 < End; Position += 2)
+                Samples.push_back(short(uint16_t(uint8_t(Bytes[Position])) | uint16_t(uint8_t(Bytes[Position + 1]) << 8)));
+            return Samples;
+        }
+        Position += Size + (Size & 1);
+    }
+    return Samples;
+}
+
+}  // namespace
+
+// The mix written by --audio-wav is exactly the game's time, the same twice, and firing adds the
+// shot's sound from the frame of the press on and nowhere before it.
+TEST_F(EndToEndTest, AudioWavHoldsTheShot)
+{
+    WriteText("fire.txt", "31 SPACE down\n33 SPACE up\n");
+    const std::string Common = "--seed 5 --dt 0.015625 --frames 64";
+    ASSERT_EQ(Run(Common + " --audio-wav '" + PathOf("quiet.wav") + "'"), 0) << ReadFile(PathOf("out.txt"));
+    ASSERT_EQ(Run(Common + " --keys '" + PathOf("fire.txt") + "' --audio-wav '" + PathOf("fire.wav") + "'"), 0)
+        << ReadFile(PathOf("out.txt"));
+    ASSERT_EQ(Run(Common + " --keys '" + PathOf("fire.txt") + "' --audio-wav '" + PathOf("again.wav") + "'"), 0);
+
+    const std::vector<short> Quiet = ReadWavSamples(ReadFile(PathOf("quiet.wav")));
+    const std::vector<short> Fire = ReadWavSamples(ReadFile(PathOf("fire.wav")));
+    ASSERT_EQ(Quiet.size(), 2u * 44100u);           // one second of stereo frames
+    ASSERT_EQ(Fire.size(), Quiet.size());
+    EXPECT_EQ(Fire, ReadWavSamples(ReadFile(PathOf("again.wav"))));
+
+    // Frame 31 renders the samples of seconds 30/64 to 31/64: nothing of the shot comes before.
+    const size_t PressSample = 2 * size_t(44100 * 30 / 64);
+    for (size_t i = 0; i < PressSample; ++i)
+        ASSERT_EQ(Fire[i], Quiet[i]) << "sample " << i;
+    double Added = 0.0;
+    for (size_t i = PressSample; i < Fire.size(); ++i)
+        Added += double(Fire[i] - Quiet[i]) * double(Fire[i] - Quiet[i]);
+    EXPECT_GT(Added / double(Fire.size() - PressSample), 1.0e4);   // an RMS above 100, -50 dB: far above rounding noise
+}
+
+// A file that cannot be written is refused before the game starts.
+TEST_F(EndToEndTest, AudioWavUnwritableIsRefused)
+{
+    EXPECT_EQ(Run("--frames 2 --audio-wav '" + PathOf("missing/dir/out.wav") + "'"), 2);
+    EXPECT_NE(ReadFile(PathOf("out.txt")).find("cannot write the audio"), std::string::npos);
+}

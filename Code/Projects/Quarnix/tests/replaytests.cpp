@@ -324,3 +324,33 @@ TEST_F(ReplayTest, DivergingReplayIsReported)
     EXPECT_EQ(Run("--replay other.qrp"), 1);
     EXPECT_NE(Output().find("did not reach the state it recorded after frame 3000"), std::string::npos) << Output();
 }
+
+// In a terminal a replay plays at the pace it was recorded and ends in the recorded state.
+TEST_F(ReplayTest, ReplayInATerminal)
+{
+    if (std::system("tmux -V > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_EQ(Run("--seed 9 --frames 180 --keys keys.txt --record game.qrp --state recorded.json"), 0) << Output();
+
+    const std::string Tmux = "tmux -L quarnix-replay-" + std::to_string(getpid()) + " -f /dev/null";
+    // Beside the program, whose sound files are there: a missing one would ask in a box.
+    std::ofstream(PathOf("run.sh")) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n"
+                                    << "start=$(date +%s%N)\n'" << m_Program << "' --replay '"
+                                    << PathOf("game.qrp") << "' --state '" << PathOf("replayed.json") << "'\n"
+                                    << "echo $? $(( ($(date +%s%N) - start) / 1000000 )) > '" << PathOf("status")
+                                    << "'\nsleep 60\n";
+    ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
+    std::string Status;
+    for (int Waited = 0; Waited < 30000 && Status.empty(); Waited += 100)
+    {
+        usleep(100000);
+        Status = ReadFile(PathOf("status"));
+    }
+    std::system((Tmux + " kill-server > /dev/null 2>&1").c_str());
+
+    int Result = -1, Milliseconds = 0;
+    ASSERT_EQ(sscanf(Status.c_str(), "%d %d", &Result, &Milliseconds), 2) << Status;
+    EXPECT_EQ(Result, 0);
+    EXPECT_EQ(ReadFile(PathOf("recorded.json")), ReadFile(PathOf("replayed.json")));
+    EXPECT_GE(Milliseconds, 2500) << "179 recorded steps of 1/60 s took " << Milliseconds << " ms";
+}

@@ -1,0 +1,389 @@
+// faulttests -- the built program under faults, end to end: sound files missing, cut short, empty,
+// not sound at all or a directory; no sound device; a window too small from the start; input that
+// is not a terminal; termination signals in the middle of a game; and the assertion box answered
+// with each of its three choices. Headless runs check that a fault changes nothing of the game;
+// runs in tmux check what a player sees and that the shell's terminal settings come back intact.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+const char* const kSoundFiles[] = {"boss.wav", "explosion.wav", "hit.wav", "powershot.wav", "pup.wav",
+                                   "ship.wav",  "shot.wav",      "spawn.wav", "wave.wav"};
+
+std::string FindProgram()
+{
+    if (const char* pPath = getenv("QUARNIX_GAME"))
+        return pPath;
+    char Self[PATH_MAX];
+    const ssize_t Length = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
+    if (Length <= 0)
+        return "";
+    const std::string Path(Self, size_t(Length));
+    return Path.substr(0, Path.rfind('/')) + "/quarnix";
+}
+
+std::string ReadFile(const std::string& Path)
+{
+    std::ifstream File(Path, std::ios::binary);
+    std::stringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
+
+void WriteFile(const std::string& Path, const std::string& Bytes)
+{
+    std::ofstream File(Path, std::ios::binary);
+    File << Bytes;
+}
+
+std::string Output(const std::string& Command)
+{
+    std::string Text;
+    if (FILE* pPipe = popen(Command.c_str(), "r"))
+    {
+        char Buffer[4096];
+        size_t Count;
+        while ((Count = fread(Buffer, 1, sizeof(Buffer), pPipe)) > 0)
+            Text.append(Buffer, Count);
+        pclose(pPipe);
+    }
+    return Text;
+}
+
+size_t CountOf(const std::string& Text, const std::string& Part)
+{
+    size_t Count = 0;
+    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+        ++Count;
+    return Count;
+}
+
+// Flies, turns and fires: the wave, spawn, ship and shot sounds all play within the run.
+const char kKeys[] =
+    "1 W down\n"
+    "20 SPACE down\n21 SPACE up\n"
+    "60 Q down\n100 Q up\n"
+    "110 SPACE down\n111 SPACE up\n"
+    "200 SPACE down\n201 SPACE up\n"
+    "300 E down\n340 E up\n"
+    "400 SPACE down\n401 SPACE up\n";
+
+class FaultTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Program = FindProgram();
+        ASSERT_EQ(access(m_Program.c_str(), X_OK), 0) << "build the quarnix program first: " << m_Program;
+        m_ProgramDirectory = m_Program.substr(0, m_Program.rfind('/'));
+        char Template[] = "/tmp/quarnix-fault-XXXXXX";
+        ASSERT_NE(mkdtemp(Template), nullptr);
+        m_Directory = Template;
+        WriteFile(PathOf("keys.txt"), kKeys);
+    }
+
+    void TearDown() override
+    {
+        if (!m_Directory.empty())
+            std::system(("rm -rf '" + m_Directory + "'").c_str());
+    }
+
+    std::string PathOf(const std::string& Name) const { return m_Directory + "/" + Name; }
+
+    // A directory holding the sound files the build made, for the game to run in.
+    std::string MakeSoundDirectory(const std::string& Name) const
+    {
+        const std::string Directory = PathOf(Name);
+        mkdir(Directory.c_str(), 0755);
+        for (const char* pFile : kSoundFiles)
+        {
+            const std::string Bytes = ReadFile(m_ProgramDirectory + "/" + pFile);
+            EXPECT_GT(Bytes.size(), 44u) << "the build made no " << pFile;
+            WriteFile(Directory + "/" + pFile, Bytes);
+        }
+        return Directory;
+    }
+
+    // Runs the program headless in Directory with the given check answer; its exit status, with
+    // what it printed on standard output in m_Printed (the debugger's copy of each report goes to
+    // standard error, kept apart).
+    int RunHeadless(const std::string& Directory, const std::string& Answer, const std::string& Arguments)
+    {
+        const std::string Command = "cd '" + Directory + "' && QUARNIX_ASSERT_ANSWER=" + Answer + " '" + m_Program +
+                                    "' --headless --seed 77 --frames 600 --keys '" + PathOf("keys.txt") + "' " +
+                                    Arguments + " > '" + PathOf("printed.txt") + "' 2> '" + PathOf("errors.txt") + "'";
+        const int Status = std::system(Command.c_str());
+        m_Printed = ReadFile(PathOf("printed.txt"));
+        const std::string Errors = ReadFile(PathOf("errors.txt"));
+        EXPECT_EQ(Errors.find("ERROR"), std::string::npos) << Errors;
+        EXPECT_EQ(Errors.find("runtime error"), std::string::npos) << Errors;
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    }
+
+    // The state of the game played with every sound file sound.
+    std::string PlayWithGoodSounds()
+    {
+        EXPECT_EQ(RunHeadless(MakeSoundDirectory("good"), "ignore", "--state '" + PathOf("good.json") + "'"), 0)
+            << m_Printed;
+        EXPECT_EQ(m_Printed.find("Assertion failed"), std::string::npos) << m_Printed;
+        return ReadFile(PathOf("good.json"));
+    }
+
+    std::string m_Program;
+    std::string m_ProgramDirectory;
+    std::string m_Directory;
+    std::string m_Printed;
+};
+
+} // namespace
+
+// With none of the nine sound files the game plays on, silent and exactly as it would with them.
+// Each missing file is reported once, however often its sound plays; the check in the report is
+// answered by the setting: Ignore silences the check after its first report, Retry and Abort let
+// it report every missing file.
+TEST_F(FaultTest, AllSoundFilesMissing)
+{
+    const std::string Good = PlayWithGoodSounds();
+    mkdir(PathOf("empty").c_str(), 0755);
+    const char* const Answers[] = {"ignore", "retry", "abort"};
+    for (const char* pAnswer : Answers)
+    {
+        ASSERT_EQ(RunHeadless(PathOf("empty"), pAnswer, "--state '" + PathOf("missing.json") + "'"), 0)
+            << pAnswer << "\n" << m_Printed;
+        EXPECT_EQ(ReadFile(PathOf("missing.json")), Good) << pAnswer;
+
+        size_t Missing = 0;
+        for (const char* pFile : kSoundFiles)
+        {
+            const size_t Reports = CountOf(m_Printed, std::string("Couldn't open file: ") + pFile + "\n");
+            EXPECT_LE(Reports, 1u) << pAnswer << ": " << pFile << " reported again\n" << m_Printed;
+            Missing += Reports;
+        }
+        EXPECT_GE(Missing, 4u) << pAnswer << "\n" << m_Printed;
+        const size_t Checks = CountOf(m_Printed, "Assertion failed: \"m_TheFile\" ()\n");
+        EXPECT_EQ(Checks, std::string(pAnswer) == "ignore" ? 1u : Missing) << pAnswer << "\n" << m_Printed;
+    }
+}
+
+// A sound file cut short, empty, not a sound at all, or a directory in its place: the game plays on
+// without a report and exactly as it would with the real file (the shot sound plays on every
+// Space).
+TEST_F(FaultTest, DamagedSoundFile)
+{
+    const std::string Good = PlayWithGoodSounds();
+    const std::string Shot = ReadFile(m_ProgramDirectory + "/shot.wav");
+    struct SCase
+    {
+        const char* m_Name;
+        std::string m_Bytes;   // the file's bytes; a directory when m_Directory
+        bool        m_Directory;
+    };
+    const SCase Cases[] = {
+        {"truncated in the header", Shot.substr(0, 30), false},
+        {"truncated in the samples", Shot.substr(0, Shot.size() / 3), false},
+        {"empty", "", false},
+        {"not a sound", "this is not a sound file\n", false},
+        {"a directory", "", true},
+    };
+    int Index = 0;
+    for (const SCase& Case : Cases)
+    {
+        const std::string Directory = MakeSoundDirectory("case" + std::to_string(Index++));
+        const std::string File = Directory + "/shot.wav";
+        unlink(File.c_str());
+        if (Case.m_Directory)
+            mkdir(File.c_str(), 0755);
+        else
+            WriteFile(File, Case.m_Bytes);
+        ASSERT_EQ(RunHeadless(Directory, "retry", "--state '" + PathOf("damaged.json") + "'"), 0)
+            << Case.m_Name << "\n" << m_Printed;
+        EXPECT_EQ(ReadFile(PathOf("damaged.json")), Good) << Case.m_Name;
+        EXPECT_EQ(m_Printed.find("Assertion failed"), std::string::npos) << Case.m_Name << "\n" << m_Printed;
+    }
+}
+
+// Without a terminal the program refuses to start, says why, and changes nothing.
+TEST_F(FaultTest, InputThatIsNotATerminal)
+{
+    const std::string Command = "'" + m_Program + "' --frames 10 < /dev/null > '" + PathOf("printed.txt") + "' 2>&1";
+    const int Status = std::system(Command.c_str());
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 1);
+    EXPECT_NE(ReadFile(PathOf("printed.txt")).find("must be a terminal (or use --headless)"), std::string::npos)
+        << ReadFile(PathOf("printed.txt"));
+}
+
+namespace
+{
+
+// The program in a tmux pane, started by a script that reads the terminal settings before and
+// after it, keeps its exit status and its process id, then waits.
+class TerminalFaultTest : public FaultTest
+{
+protected:
+    void SetUp() override
+    {
+        if (std::system("tmux -V > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "tmux is not installed";
+        FaultTest::SetUp();
+        m_Tmux = "tmux -L quarnix-fault-" + std::to_string(getpid()) + " -f /dev/null";
+    }
+
+    void TearDown() override
+    {
+        if (!m_Tmux.empty())
+            std::system((m_Tmux + " kill-server > /dev/null 2>&1").c_str());
+        FaultTest::TearDown();
+    }
+
+    void Start(const std::string& Directory, const std::string& Environment, const std::string& Redirection,
+               int Width = 80, int Height = 25)
+    {
+        const std::string Script = PathOf("run.sh");
+        std::ofstream(Script) << "cd '" << Directory << "'\n"
+                              << "stty -g > '" << PathOf("before") << "'\n"
+                              << "sh -c 'echo $$ > \"" << PathOf("pid") << "\"; exec env " << Environment << " \""
+                              << m_Program << "\" --seed 1' " << Redirection << "\n"
+                              << "echo $? > '" << PathOf("status") << "'\n"
+                              << "stty -g > '" << PathOf("after") << "'\n"
+                              << "sleep 60\n";
+        ASSERT_EQ(std::system((m_Tmux + " new-session -d -x " + std::to_string(Width) + " -y " +
+                               std::to_string(Height) + " 'sh " + Script + "'").c_str()), 0);
+    }
+
+    std::string Capture() { return Output(m_Tmux + " capture-pane -p"); }
+
+    bool WaitFor(const std::string& Text, int Milliseconds = 15000)
+    {
+        for (int Waited = 0; Waited < Milliseconds; Waited += 100)
+        {
+            if (Capture().find(Text) != std::string::npos)
+                return true;
+            usleep(100000);
+        }
+        return false;
+    }
+
+    bool WaitForFile(const std::string& Name)
+    {
+        for (int Waited = 0; Waited < 10000; Waited += 100)
+        {
+            if (!ReadFile(PathOf(Name)).empty())
+                return true;
+            usleep(100000);
+        }
+        return false;
+    }
+
+    void SendKeys(const std::string& Keys) { ASSERT_EQ(std::system((m_Tmux + " send-keys " + Keys).c_str()), 0); }
+
+    // The program has ended with Status and the shell's terminal settings are as before it.
+    void ExpectEndedCleanly(int Status)
+    {
+        ASSERT_TRUE(WaitForFile("after")) << Capture();
+        EXPECT_EQ(ReadFile(PathOf("status")), std::to_string(Status) + "\n");
+        EXPECT_EQ(ReadFile(PathOf("after")), ReadFile(PathOf("before")));
+        EXPECT_EQ(Capture().find("Press Esc to end"), std::string::npos) << "the game's screen stayed:\n" << Capture();
+    }
+
+    std::string m_Tmux;
+};
+
+} // namespace
+
+// SIGTERM, SIGINT and SIGHUP in the middle of a game end it by that signal, with the terminal
+// given back: the shell's settings as they were and the game's screen gone.
+TEST_F(TerminalFaultTest, TerminationSignalsGiveTheTerminalBack)
+{
+    const int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int Signal : Signals)
+    {
+        std::system(("rm -f '" + PathOf("after") + "' '" + PathOf("status") + "'").c_str());
+        std::system((m_Tmux + " kill-server > /dev/null 2>&1").c_str());
+        Start(m_ProgramDirectory, "", "");
+        ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();
+        usleep(300000);
+        const pid_t Game = pid_t(atoi(ReadFile(PathOf("pid")).c_str()));
+        ASSERT_GT(Game, 0);
+        ASSERT_EQ(kill(Game, Signal), 0);
+        ExpectEndedCleanly(128 + Signal);
+    }
+}
+
+// A window too small from the very start asks to be made larger; at 80 x 25 the game appears.
+TEST_F(TerminalFaultTest, WindowTooSmallFromTheStart)
+{
+    Start(m_ProgramDirectory, "", "", 50, 15);
+    ASSERT_TRUE(WaitFor("this window has 50 x 15.")) << Capture();
+    EXPECT_EQ(Capture().find("Press Esc to end."), std::string::npos);
+    ASSERT_EQ(std::system((m_Tmux + " resize-window -x 80 -y 25").c_str()), 0);
+    EXPECT_TRUE(WaitFor("Press Esc to end.")) << Capture();
+    SendKeys("Escape");
+    ExpectEndedCleanly(0);
+}
+
+// Standard input that is not a terminal: a clear message, and the terminal is left alone.
+TEST_F(TerminalFaultTest, InputRedirectedInATerminal)
+{
+    Start(m_ProgramDirectory, "", "< /dev/null");
+    ASSERT_TRUE(WaitForFile("after")) << Capture();
+    EXPECT_EQ(ReadFile(PathOf("status")), "1\n");
+    EXPECT_EQ(ReadFile(PathOf("after")), ReadFile(PathOf("before")));
+    EXPECT_NE(Capture().find("must be a terminal"), std::string::npos) << Capture();
+}
+
+// No sound device: the game plays, nothing of the sound library reaches the screen, and the one
+// line saying so goes to the debug output.
+TEST_F(TerminalFaultTest, NoSoundDevice)
+{
+    Start(m_ProgramDirectory, "ALSOFT_DRIVERS=none-such QUARNIX_DEBUG_LOG='" + PathOf("debug.log") + "'", "");
+    ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();
+    SendKeys("Space");
+    usleep(500000);
+    const std::string Screen = Capture();
+    EXPECT_EQ(Screen.find("AL lib"), std::string::npos) << Screen;
+    EXPECT_EQ(Screen.find("ALSA"), std::string::npos) << Screen;
+    EXPECT_EQ(Screen.find("Audio:"), std::string::npos) << Screen;
+    SendKeys("Escape");
+    ExpectEndedCleanly(0);
+    EXPECT_EQ(CountOf(ReadFile(PathOf("debug.log")), "Audio: no sound device could be opened"), 1u)
+        << ReadFile(PathOf("debug.log"));
+}
+
+// With no sound files every missing file fails the file check: the box over the game is answered
+// Abort, then Retry (both keep the check armed, so the next missing file asks again), then Ignore,
+// after which the game plays on without asking. The reports are on the screen after the end.
+TEST_F(TerminalFaultTest, AssertionBoxAnsweredEachWay)
+{
+    mkdir(PathOf("empty").c_str(), 0755);
+    Start(PathOf("empty"), "", "");
+    const char* const Answers[] = {"a", "r", "i"};
+    for (const char* pAnswer : Answers)
+    {
+        ASSERT_TRUE(WaitFor("[ Abort ]  [ Retry ]  [ Ignore ]")) << pAnswer << "\n" << Capture();
+        EXPECT_NE(Capture().find("Assertion failed: \"m_TheFile\" ()"), std::string::npos) << Capture();
+        SendKeys(pAnswer);
+        for (int Waited = 0; Waited < 5000 && Capture().find("[ Abort ]") != std::string::npos; Waited += 100)
+            usleep(100000);
+    }
+    ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();
+    SendKeys("Space");   // the shot sound is missing too, and asks nothing now
+    usleep(1500000);
+    EXPECT_EQ(Capture().find("[ Abort ]"), std::string::npos) << Capture();
+    SendKeys("Escape");
+    ExpectEndedCleanly(0);
+    EXPECT_GE(CountOf(Capture(), "Assertion failed: \"m_TheFile\" ()"), 3u) << Capture();
+}

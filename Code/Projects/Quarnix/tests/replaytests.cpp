@@ -354,3 +354,38 @@ TEST_F(ReplayTest, ReplayInATerminal)
     EXPECT_EQ(ReadFile(PathOf("recorded.json")), ReadFile(PathOf("replayed.json")));
     EXPECT_GE(Milliseconds, 2500) << "179 recorded steps of 1/60 s took " << Milliseconds << " ms";
 }
+
+// A game played in a terminal, at the terminal's own pace and with keys as they came, is recorded
+// and plays back headless to the very same end.
+TEST_F(ReplayTest, TerminalGameRecordedPlaysBackHeadless)
+{
+    if (std::system("tmux -V > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmux is not installed";
+    const std::string Tmux = "tmux -L quarnix-record-" + std::to_string(getpid()) + " -f /dev/null";
+    std::ofstream(PathOf("run.sh")) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n'" << m_Program
+                                    << "' --record '" << PathOf("game.qrp") << "' --state '" << PathOf("recorded.json")
+                                    << "'\necho $? > '" << PathOf("status") << "'\nsleep 60\n";
+    ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
+    usleep(1000000);
+    const char* const Keys[] = {"w", "w", "Space", "q", "q", "Space", "d", "Space"};
+    for (const char* pKey : Keys)
+    {
+        std::system((Tmux + " send-keys " + pKey).c_str());
+        usleep(150000);
+    }
+    std::system((Tmux + " send-keys Escape").c_str());
+    std::string Status;
+    for (int Waited = 0; Waited < 10000 && Status.empty(); Waited += 100)
+    {
+        usleep(100000);
+        Status = ReadFile(PathOf("status"));
+    }
+    std::system((Tmux + " kill-server > /dev/null 2>&1").c_str());
+    ASSERT_EQ(Status, "0\n");
+
+    const std::string Recorded = ReadFile(PathOf("recorded.json"));
+    ASSERT_NE(Recorded.find("\"frame\""), std::string::npos) << Recorded;
+    EXPECT_EQ(Recorded.find("\"player\": {\"location\": [0, 0, 0.5]"), std::string::npos) << "the keys did not move the player";
+    ASSERT_EQ(Run("--replay game.qrp --state replayed.json"), 0) << Output();
+    EXPECT_EQ(Recorded, ReadFile(PathOf("replayed.json")));
+}

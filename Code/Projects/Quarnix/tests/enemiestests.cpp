@@ -167,9 +167,9 @@ TEST_F(EnemiesTest, SpeedScaleSpeedsUpFlyingAndTurning)
 {
     g_SpeedScale = 1.5f;
     SEntity& Flying = PlaceShip(0, Vector(0.0f, 20.0f, 0.5f), PI);
-    SEntity& Turning = PlaceShip(1, Vector(20.0f, 0.0f, 0.5f), 0.0f);   // the player square to its left
+    SEntity& Turning = PlaceShip(1, Vector(0.0f, 40.0f, 0.5f), 0.0f);   // facing straight away: turns left
     RunFrames(64);
     EXPECT_NEAR(Flying.m_Location.y, 17.0f, 1.0e-4f);
     EXPECT_FLOAT_EQ(Turning.m_Orientation.z, 1.5f);
-    EXPECT_TRUE(NearVector(Turning.m_Location, Vector(20.0f, 0.0f, 0.5f), 0.0f));
+    EXPECT_TRUE(NearVector(Turning.m_Location, Vector(0.0f, 40.0f, 0.5f), 0.0f));
 }

@@ -366,7 +366,14 @@ TEST_F(ReplayTest, TerminalGameRecordedPlaysBackHeadless)
                                     << "' --record '" << PathOf("game.qrp") << "' --state '" << PathOf("recorded.json")
                                     << "'\necho $? > '" << PathOf("status") << "'\nsleep 60\n";
     ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
-    usleep(1000000);
+    const std::string Capture = Tmux + " capture-pane -p > '" + PathOf("screen.txt") + "'";
+    for (int Waited = 0; Waited < 15000; Waited += 100)
+    {
+        std::system(Capture.c_str());
+        if (ReadFile(PathOf("screen.txt")).find("Press Esc to end.") != std::string::npos)
+            break;
+        usleep(100000);
+    }
     const char* const Keys[] = {"w", "w", "Space", "q", "q", "Space", "d", "Space"};
     for (const char* pKey : Keys)
     {

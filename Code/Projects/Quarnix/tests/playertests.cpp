@@ -178,13 +178,15 @@ TEST_F(PlayerTest, PowerVolleyPiercesAndSoundsDifferent)
 }
 
 // The listener is set every live frame from the camera before the camera follows the player, so it
-// trails the player by one frame; its axes are the camera's.
+// trails the player by one frame: the first frame of a game still hears from where the camera was
+// left. Its axes are the camera's.
 TEST_F(PlayerTest, ListenerTrailsThePlayerByOneFrame)
 {
+    g_Camera.m_Location = Vector(7.0f, -7.0f, 0.5f);
     m_Keys.Press(KEY_W);
     RunFrames(2);
     ASSERT_EQ(m_Audio.m_Listeners.size(), 2u);
-    EXPECT_TRUE(NearVector(m_Audio.m_Listeners[0].m_Location, Vector(0.0f, 0.0f, 0.5f)));
+    EXPECT_TRUE(NearVector(m_Audio.m_Listeners[0].m_Location, Vector(7.0f, -7.0f, 0.5f)));
     EXPECT_TRUE(NearVector(m_Audio.m_Listeners[1].m_Location, Vector(0.0f, 3.5f / 64.0f, 0.5f)));
     EXPECT_TRUE(NearVector(m_Audio.m_Listeners[1].m_Forward, Vector(0.0f, 1.0f, 0.0f)));
     EXPECT_TRUE(NearVector(m_Audio.m_Listeners[1].m_Right, Vector(1.0f, 0.0f, 0.0f)));

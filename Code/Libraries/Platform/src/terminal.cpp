@@ -424,14 +424,16 @@ static void KeepText(const char* pText)
     s_KeptDropped += Length - Copy;
 }
 
+// Before the screen is up and after it is given back, texts go where they went before; the
+// previous writer (the default one when that was none) is reached by taking this handler out for
+// the one call.
 static void KeepStandardOutput(const char* pText)
 {
     if (!s_Active)
     {
-        if (s_PreviousStandardOutput)
-            s_PreviousStandardOutput(pText);
-        else
-            WriteWaiting(STDOUT_FILENO, pText, strlen(pText), kGiveBackTimeoutMs);
+        SetStandardOutputHandler(s_PreviousStandardOutput);
+        PlatformStandardOutput(pText);
+        SetStandardOutputHandler(KeepStandardOutput);
         return;
     }
     KeepText(pText);
@@ -440,8 +442,8 @@ static void KeepStandardOutput(const char* pText)
 }
 
 // The print manager sends each report to both outputs; the copy meant for the terminal is kept
-// once, from standard output. The default writer is reached by taking this handler out for the
-// one call.
+// once, from standard output. Debugger output with a place of its own (a log file, or standard
+// error that is not the terminal) goes there at once.
 static void KeepDebugOutput(const char* pText)
 {
     if (s_DebugGoesElsewhere || !s_Active)

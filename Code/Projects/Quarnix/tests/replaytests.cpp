@@ -312,6 +312,16 @@ TEST_F(ReplayTest, ReplayRefusesOptionsItReplaces)
     }
 }
 
+// A recording that cannot be written stops the program before the first frame, saying why.
+TEST_F(ReplayTest, UnwritableRecordingIsRefused)
+{
+    EXPECT_EQ(Run("--frames 10 --record no-such-directory/game.qrp --state state.json"), 2);
+    EXPECT_NE(Output().find("cannot create the replay 'no-such-directory/game.qrp'"), std::string::npos) << Output();
+    EXPECT_EQ(Run("--frames 10 --record /dev/full --state state.json"), 2);
+    EXPECT_NE(Output().find("cannot write the replay '/dev/full'"), std::string::npos) << Output();
+    EXPECT_NE(access(PathOf("state.json").c_str(), F_OK), 0) << "a frame was played";
+}
+
 // A replay that plays every frame but ends elsewhere than recorded says so and fails.
 TEST_F(ReplayTest, DivergingReplayIsReported)
 {

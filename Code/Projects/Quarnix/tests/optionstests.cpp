@@ -16,10 +16,12 @@ struct SParsed
     std::string     m_Error;
 };
 
-SParsed Parse(std::vector<std::string> Arguments)
+// The options keep pointers into the arguments (file names), so the caller keeps them alive.
+SParsed Parse(std::vector<std::string>& Arguments)
 {
-    Arguments.insert(Arguments.begin(), "quarnix");
     std::vector<char*> Pointers;
+    char ProgramName[] = "quarnix";
+    Pointers.push_back(ProgramName);
     for (std::string& Argument : Arguments)
         Pointers.push_back(&Argument[0]);
     SParsed Parsed;
@@ -34,14 +36,16 @@ SParsed Parse(std::vector<std::string> Arguments)
 // Good values land in their fields, in either spelling; no options leave the defaults.
 TEST(Options, ReadsValues)
 {
-    SParsed None = Parse({});
+    std::vector<std::string> NoArguments;
+    SParsed None = Parse(NoArguments);
     EXPECT_EQ(None.m_Result, EOR_Run);
     EXPECT_EQ(None.m_Options.m_Fps, 0);
     EXPECT_EQ(None.m_Options.m_Seed, -1);
     EXPECT_FALSE(None.m_Options.m_Headless);
 
-    SParsed All = Parse({"--fps", "30", "--frames=600", "--seed", "4294967295", "--headless", "--dt", "0.02",
-                         "--screen", "out.screen", "--keys=keys.txt"});
+    std::vector<std::string> Arguments = {"--fps", "30", "--frames=600", "--seed", "4294967295", "--headless", "--dt",
+                                          "0.02", "--screen", "out.screen", "--keys=keys.txt"};
+    SParsed All = Parse(Arguments);
     ASSERT_EQ(All.m_Result, EOR_Run) << All.m_Error;
     EXPECT_EQ(All.m_Options.m_Fps, 30);
     EXPECT_EQ(All.m_Options.m_Frames, 600);
@@ -51,9 +55,10 @@ TEST(Options, ReadsValues)
     EXPECT_STREQ(All.m_Options.m_ScreenFile, "out.screen");
     EXPECT_STREQ(All.m_Options.m_KeysFile, "keys.txt");
 
-    EXPECT_TRUE(Parse({"--help"}).m_Options.m_Help);
-    EXPECT_TRUE(Parse({"-h"}).m_Options.m_Help);
-    EXPECT_EQ(Parse({"--seed", "0"}).m_Options.m_Seed, 0);
+    std::vector<std::string> Help = {"--help"}, ShortHelp = {"-h"}, Seed = {"--seed", "0"};
+    EXPECT_TRUE(Parse(Help).m_Options.m_Help);
+    EXPECT_TRUE(Parse(ShortHelp).m_Options.m_Help);
+    EXPECT_EQ(Parse(Seed).m_Options.m_Seed, 0);
 }
 
 // A bad command line names what is wrong.
@@ -64,7 +69,7 @@ TEST(Options, RejectsBadLines)
         std::vector<std::string> m_Arguments;
         const char*              m_Error;
     };
-    const SCase Cases[] = {
+    SCase Cases[] = {
         {{"--speed"}, "unknown option '--speed' (--help lists the options)"},
         {{"fps"}, "unknown option 'fps' (--help lists the options)"},
         {{"--fps"}, "--fps needs a value: --fps N"},
@@ -77,7 +82,7 @@ TEST(Options, RejectsBadLines)
         {{"--screen="}, "--screen needs a file name, not ''"},
         {{"--headless=yes"}, "--headless takes no value"},
     };
-    for (const SCase& Case : Cases)
+    for (SCase& Case : Cases)
     {
         SParsed Parsed = Parse(Case.m_Arguments);
         EXPECT_EQ(Parsed.m_Result, EOR_Error) << Case.m_Arguments[0];

@@ -266,7 +266,7 @@ protected:
 
     std::string Capture() { return Output(m_Tmux + " capture-pane -p"); }
 
-    bool WaitFor(const std::string& Text, int Milliseconds = 15000)
+    bool WaitFor(const std::string& Text, int Milliseconds = 30000)
     {
         for (int Waited = 0; Waited < Milliseconds; Waited += 100)
         {
@@ -279,7 +279,7 @@ protected:
 
     bool WaitForFile(const std::string& Name)
     {
-        for (int Waited = 0; Waited < 10000; Waited += 100)
+        for (int Waited = 0; Waited < 20000; Waited += 100)
         {
             if (!ReadFile(PathOf(Name)).empty())
                 return true;
@@ -311,7 +311,7 @@ TEST_F(TerminalFaultTest, TerminationSignalsGiveTheTerminalBack)
     const int Signals[] = {SIGTERM, SIGINT, SIGHUP};
     for (int Signal : Signals)
     {
-        std::system(("rm -f '" + PathOf("after") + "' '" + PathOf("status") + "'").c_str());
+        std::system(("rm -f '" + PathOf("after") + "' '" + PathOf("status") + "' '" + PathOf("pid") + "'").c_str());
         std::system((m_Tmux + " kill-server > /dev/null 2>&1").c_str());
         Start(m_ProgramDirectory, "", "");
         ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();

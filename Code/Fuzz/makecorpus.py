@@ -76,8 +76,9 @@ write("keyscript", "allkeys.keys",
           "W A S D Q E UP DOWN LEFT RIGHT SPACE CTRL ENTER ESC 0 255 17".split())))
 write("keyscript", "tabs.keys", "\t5\tctrl\tdown \n  4000000000 13 up\n")
 write("keyscript", "bad.keys", "1 W down\n2 W sideways\n")
-# Lines past the length limit: a long comment is fine, a long event line is not.
-write("keyscript", "long.keys", "#" + "-" * 300 + "\n" + " " * 260 + "1 W down\n")
+# Lines past the length limit: long comments (wherever their '#' stands) are fine, a long event
+# line is not.
+write("keyscript", "long.keys", "#" + "-" * 300 + "\n" + " " * 270 + "# far to the right\n" + " " * 260 + "1 W down\n")
 
 # Texts for the path comparison and the hash: two texts split by a zero byte.
 write("text", "paths.txt", "Sounds\\Boss.WAV\0sounds/boss.wav")

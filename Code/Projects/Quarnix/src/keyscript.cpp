@@ -101,16 +101,17 @@ bool KeyScript::Parse(const char* pText, const char* pSourceName, char* pError, 
             Line[Copied - 1] = 0;
         pLine += Length + (pEnd ? 1 : 0);
 
-        // Blankness is judged on the whole line: a long line is cut above, and the part cut off
-        // may hold an event, which must then be refused rather than skipped unseen.
-        bool Blank = true;
-        for (size_t i = 0; i < Length && Blank; ++i)
-            Blank = pLineStart[i] == ' ' || pLineStart[i] == '\t' || (pLineStart[i] == '\r' && i + 1 == Length);
+        // Blank lines and comments are told from the whole line, not from the part kept above: a
+        // long line may hide its first word, or its '#', past the cut.
+        size_t First = 0;
+        while (First < Length && (pLineStart[First] == ' ' || pLineStart[First] == '\t'))
+            ++First;
+        const bool Blank = First == Length || (First + 1 == Length && pLineStart[First] == '\r');
+        if (Blank || pLineStart[First] == '#')
+            continue;
         char* pCursor = Line;
         while (*pCursor == ' ' || *pCursor == '\t')
             ++pCursor;
-        if (Blank || *pCursor == '#')
-            continue;
 
         char* pWords[4] = {};
         unsigned WordCount = 0;

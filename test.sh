@@ -13,4 +13,5 @@ echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 "$root/tools/setup.sh" "$root/build-sanitize" -DQUARNIX_SANITIZE=ON -DQUARNIX_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+"$root/tools/fuzz.sh" 30
 echo "== all tests passed"

@@ -23,6 +23,7 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 
+echo "== fuzz every target for $seconds s (clang, libFuzzer, both sanitizers)"
 cmake -S "$root/Code/Fuzz" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

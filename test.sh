@@ -14,4 +14,5 @@ echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
 "$root/tools/fuzz.sh" 30
+"$root/tools/soak.sh" 50000
 echo "== all tests passed"

@@ -28,6 +28,14 @@ SimpleString::SimpleString(const SimpleString& Other) : m_String(nullptr), m_Len
     Initialize(Other.m_String);
 }
 
+// PrintF returns through here, so formatting a string costs only its own storage and the
+// temporary buffer.
+SimpleString::SimpleString(SimpleString&& Other) noexcept : m_String(Other.m_String), m_Length(Other.m_Length)
+{
+    Other.m_String = nullptr;
+    Other.m_Length = 0;
+}
+
 SimpleString& SimpleString::operator=(const SimpleString& Other)
 {
     if (m_String != Other.m_String)

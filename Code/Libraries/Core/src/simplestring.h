@@ -14,6 +14,7 @@ public:
     SimpleString();                               // the empty string ""
     SimpleString(const char* pString);            // a copy of a text
     SimpleString(const SimpleString& Other);      // a copy of another string's text
+    SimpleString(SimpleString&& Other) noexcept;  // takes Other's storage, leaving Other without any (no allocation)
     SimpleString& operator=(const SimpleString& Other);   // replaces the text with a copy of Other's (nothing when they share storage)
     ~SimpleString();                              // releases the storage
 

@@ -98,6 +98,16 @@ TEST(SimpleString, PrintF)
     EXPECT_EQ(std::string(Formatted.CStr()), Long + "/42");
 }
 
+// A formatted string costs two allocations, the temporary buffer and its own storage: the result
+// is handed out without a copy (the frame's "Wave: %d" line relies on it).
+TEST(SimpleString, PrintFAllocatesTwice)
+{
+    const unsigned long long Before = MemoryManager::GetAllocationCount();
+    SimpleString Line = SimpleString::PrintF("Wave: %d", 12);
+    EXPECT_EQ(MemoryManager::GetAllocationCount() - Before, 2u);
+    EXPECT_STREQ(Line.CStr(), "Wave: 12");
+}
+
 // Comparison is byte-wise over the whole texts.
 TEST(SimpleString, Comparison)
 {

@@ -2,6 +2,8 @@
 // screen and state files, and that two runs write the same bytes.
 #include <gtest/gtest.h>
 
+#include "programtestsupport.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -13,27 +15,6 @@
 
 namespace
 {
-
-// The program beside this test executable, or the one QUARNIX_GAME names.
-std::string FindProgram()
-{
-    if (const char* pPath = getenv("QUARNIX_GAME"))
-        return pPath;
-    char Self[PATH_MAX];
-    const ssize_t Length = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
-    if (Length <= 0)
-        return "";
-    const std::string Self_(Self, size_t(Length));
-    return Self_.substr(0, Self_.rfind('/')) + "/quarnix";
-}
-
-std::string ReadFile(const std::string& Path)
-{
-    std::ifstream File(Path, std::ios::binary);
-    std::stringstream Text;
-    Text << File.rdbuf();
-    return Text.str();
-}
 
 std::vector<std::string> Lines(const std::string& Text)
 {

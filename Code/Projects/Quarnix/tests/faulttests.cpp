@@ -5,6 +5,8 @@
 // runs in tmux check what a player sees and that the shell's terminal settings come back intact.
 #include <gtest/gtest.h>
 
+#include "programtestsupport.h"
+
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -22,26 +24,6 @@ namespace
 
 const char* const kSoundFiles[] = {"boss.wav", "explosion.wav", "hit.wav", "powershot.wav", "pup.wav",
                                    "ship.wav",  "shot.wav",      "spawn.wav", "wave.wav"};
-
-std::string FindProgram()
-{
-    if (const char* pPath = getenv("QUARNIX_GAME"))
-        return pPath;
-    char Self[PATH_MAX];
-    const ssize_t Length = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
-    if (Length <= 0)
-        return "";
-    const std::string Path(Self, size_t(Length));
-    return Path.substr(0, Path.rfind('/')) + "/quarnix";
-}
-
-std::string ReadFile(const std::string& Path)
-{
-    std::ifstream File(Path, std::ios::binary);
-    std::stringstream Text;
-    Text << File.rdbuf();
-    return Text.str();
-}
 
 void WriteFile(const std::string& Path, const std::string& Bytes)
 {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "programtestsupport.h"
+
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -21,27 +23,6 @@
 
 namespace
 {
-
-// The program beside this test executable, or the one QUARNIX_GAME names.
-std::string FindProgram()
-{
-    if (const char* pPath = getenv("QUARNIX_GAME"))
-        return pPath;
-    char Self[PATH_MAX];
-    const ssize_t Length = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
-    if (Length <= 0)
-        return "";
-    const std::string Path(Self, size_t(Length));
-    return Path.substr(0, Path.rfind('/')) + "/quarnix";
-}
-
-std::string ReadFile(const std::string& Path)
-{
-    std::ifstream File(Path, std::ios::binary);
-    std::stringstream Text;
-    Text << File.rdbuf();
-    return Text.str();
-}
 
 void WriteFile(const std::string& Path, const std::string& Bytes)
 {

@@ -3,6 +3,8 @@
 // and Escape ending the program with the shell's terminal settings as they were.
 #include <gtest/gtest.h>
 
+#include "programtestsupport.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -14,26 +16,6 @@
 
 namespace
 {
-
-std::string FindProgram()
-{
-    if (const char* pPath = getenv("QUARNIX_GAME"))
-        return pPath;
-    char Self[PATH_MAX];
-    const ssize_t Length = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
-    if (Length <= 0)
-        return "";
-    const std::string Path(Self, size_t(Length));
-    return Path.substr(0, Path.rfind('/')) + "/quarnix";
-}
-
-std::string ReadFile(const std::string& Path)
-{
-    std::ifstream File(Path, std::ios::binary);
-    std::stringstream Text;
-    Text << File.rdbuf();
-    return Text.str();
-}
 
 std::string Output(const std::string& Command)
 {

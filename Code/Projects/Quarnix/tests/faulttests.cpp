@@ -242,8 +242,16 @@ protected:
                               << "echo $? > '" << PathOf("status") << "'\n"
                               << "stty -g > '" << PathOf("after") << "'\n"
                               << "sleep 60\n";
-        ASSERT_EQ(std::system((m_Tmux + " new-session -d -x " + std::to_string(Width) + " -y " +
-                               std::to_string(Height) + " 'sh " + Script + "'").c_str()), 0);
+        // A server killed just before may still be going away on the same socket: try again briefly.
+        const std::string Command = m_Tmux + " new-session -d -x " + std::to_string(Width) + " -y " +
+                                    std::to_string(Height) + " 'sh " + Script + "'";
+        int Result = std::system(Command.c_str());
+        for (int Try = 0; Result != 0 && Try < 50; ++Try)
+        {
+            usleep(100000);
+            Result = std::system(Command.c_str());
+        }
+        ASSERT_EQ(Result, 0);
     }
 
     std::string Capture() { return Output(m_Tmux + " capture-pane -p"); }

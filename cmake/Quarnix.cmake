@@ -1,16 +1,39 @@
-# Shared build rules: every library is a static library of its src/*.cpp, with its tests
+# Shared build rules: every library is a static library of the .cpp files below its src/, with its tests
 # (tests/*.cpp, one GoogleTest executable) and benchmarks (benchmarks/*.cpp) beside it.
 
-# quarnix_library(NAME DEPENDENCIES...): the static library NAME from src/, public headers in src/.
+# quarnix_source_folders(OUT_SOURCES OUT_FOLDERS DIR): every .cpp below DIR and every folder
+# holding code, leaving out the folders of the other platform: posix/ builds everywhere but Windows,
+# win32/ only there.
+function(quarnix_source_folders out_sources out_folders dir)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(WIN32)
+    list(FILTER files EXCLUDE REGEX "/posix/")
+  else()
+    list(FILTER files EXCLUDE REGEX "/win32/")
+  endif()
+  set(sources ${files})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(folders)
+  foreach(file ${files})
+    get_filename_component(folder ${file} DIRECTORY)
+    list(APPEND folders ${folder})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set(${out_sources} ${sources} PARENT_SCOPE)
+  set(${out_folders} ${folders} PARENT_SCOPE)
+endfunction()
+
+# quarnix_library(NAME DEPENDENCIES...): the static library NAME from src/ and its folders; every
+# folder is on the include path, so a header is included by its plain name.
 function(quarnix_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  quarnix_source_folders(sources folders ${CMAKE_CURRENT_SOURCE_DIR}/src)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${folders})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${folders})
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()

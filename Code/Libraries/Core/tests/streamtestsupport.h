@@ -9,12 +9,20 @@
 #include <string>
 #include <unistd.h>
 
-// The path the build gives a source file of the core library, as failed checks report it.
+// The path the build gives a source file of the core library, as failed checks report it: the
+// file's place in whichever folder of src/ holds it.
 inline std::string CoreSourcePath(const char* pFile)
 {
-    std::string Path = __FILE__;
-    Path.erase(Path.rfind("tests/"));
-    return Path + "src/" + pFile;
+    std::string Source = __FILE__;
+    Source.erase(Source.rfind("tests/"));
+    Source += "src/";
+    for (const char* pFolder : {"containers/", "memory/", "text/", "streams/", "services/"})
+    {
+        const std::string Path = Source + pFolder + pFile;
+        if (access(Path.c_str(), F_OK) == 0)
+            return Path;
+    }
+    return Source + pFile;
 }
 
 // The line of a core source file that holds a text (its first occurrence), or 0.

@@ -17,6 +17,7 @@
 #include "openalmixer.h"
 #include "options.h"
 #include "platformmessagebox.h"
+#include "platformscreen.h"
 #include "platformsleep.h"
 #include "platformthread.h"
 #include "platformtimer.h"
@@ -26,8 +27,6 @@
 #include "shots.h"
 #include "simplestring.h"
 #include "statedump.h"
-#include "terminal.h"
-#include "terminalkeys.h"
 #include "waves.h"
 
 #include <cstdio>
@@ -109,7 +108,7 @@ int RunProgram(int ArgumentCount, char** ppArguments)
     g_Renderer.Initialize();
     g_AudioSystem = CreateGameAudioSystem();
     if (!g_Options.m_Headless)
-        TerminalKeysStart();
+        PlatformScreenStartKeys();
     if (g_Options.m_KeysFile)
     {
         s_KeyScript.SetFallback(GetKeyStateSource());
@@ -118,7 +117,7 @@ int RunProgram(int ArgumentCount, char** ppArguments)
     InitContent();
     if (!StartReplay(Seed, Error, sizeof(Error)))
     {
-        TerminalClose();
+        PlatformScreenClose();
         fprintf(stderr, "quarnix: %s\n", Error);
         return 2;
     }
@@ -130,7 +129,7 @@ int RunProgram(int ArgumentCount, char** ppArguments)
         }
     }
 
-    TerminalClose();
+    PlatformScreenClose();
     if (g_Options.m_ScreenFile && !WriteScreenFile(g_Options.m_ScreenFile))
     {
         fprintf(stderr, "quarnix: cannot write the screen to '%s'\n", g_Options.m_ScreenFile);
@@ -186,7 +185,7 @@ static bool StartPlatform(char* pError, unsigned ErrorSize)
         PlatformSetStdConsoleOutput(&s_HeadlessConsole);
         return true;
     }
-    return TerminalOpen(pError, ErrorSize);
+    return PlatformScreenOpen(pError, ErrorSize);
 }
 
 void StartGame()

@@ -6,35 +6,7 @@
 // Shift 16, Control 17 and Alt 18.
 #pragma once
 
-enum EVirtualKey
-{
-    EVK_Backspace = 8,
-    EVK_Tab       = 9,
-    EVK_Clear     = 12,
-    EVK_Enter     = 13,
-    EVK_Shift     = 16,
-    EVK_Control   = 17,
-    EVK_Alt       = 18,
-    EVK_Escape    = 27,
-    EVK_Space     = 32,
-    EVK_PageUp    = 33,
-    EVK_PageDown  = 34,
-    EVK_End       = 35,
-    EVK_Home      = 36,
-    EVK_Left      = 37,
-    EVK_Up        = 38,
-    EVK_Right     = 39,
-    EVK_Down      = 40,
-    EVK_Insert    = 45,
-    EVK_Delete    = 46,
-    EVK_F1        = 112,
-    EVK_LeftShift    = 160,
-    EVK_RightShift   = 161,
-    EVK_LeftControl  = 162,
-    EVK_RightControl = 163,
-    EVK_LeftAlt      = 164,
-    EVK_RightAlt     = 165,
-};
+#include "virtualkeys.h"
 
 unsigned MapKittyKeyCode(unsigned Code);                                   // a protocol key number (unshifted codepoint or functional key)
 unsigned MapTildeKeyNumber(unsigned Number);                               // the number of "CSI number ~"

@@ -1,0 +1,20 @@
+// platformscreen -- the game's screen on POSIX: the terminal back-end and its key source.
+#include "platformscreen.h"
+
+#include "terminal.h"
+#include "terminalkeys.h"
+
+bool PlatformScreenOpen(char* pError, unsigned ErrorSize)
+{
+    return TerminalOpen(pError, ErrorSize);
+}
+
+bool PlatformScreenStartKeys()
+{
+    return TerminalKeysStart();
+}
+
+void PlatformScreenClose()
+{
+    TerminalClose();
+}

@@ -1,0 +1,11 @@
+// platformscreen -- the game's screen and live keys, whatever the platform shows them on.
+//
+// On POSIX the screen is the terminal (raw mode, alternate screen, signals, the terminal's key
+// source); on Windows it is the console. Open takes the screen for the game and installs the
+// console the renderer writes to; StartKeys installs the live key-state source the keyboard reads;
+// Close gives everything back as it was and prints the reports kept while the game had the screen.
+#pragma once
+
+bool PlatformScreenOpen(char* pError, unsigned ErrorSize);   // false with a reason when there is no screen to take
+bool PlatformScreenStartKeys();                              // the screen's keys become the live key source; false when not open
+void PlatformScreenClose();                                  // gives the screen back; again: nothing

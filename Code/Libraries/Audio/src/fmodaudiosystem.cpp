@@ -1,6 +1,7 @@
 // fmodaudiosystem -- the audio system over the mixer: definitions, the sound cache, live
 // instances, category fades and pausing, and the "Reverb" group.
 #include "fmodaudiosystem.h"
+#include "mixerfactory.h"
 
 #include "commandconsole.h"
 #include "configmanager.h"
@@ -8,7 +9,6 @@
 #include "fmodsound.h"
 #include "fmodsoundinstance.h"
 #include "isoundinstance.h"
-#include "openalmixer.h"
 #include "randomgenerator.h"
 #include "soundmanager.h"
 
@@ -309,19 +309,7 @@ bool FMODAudioSystem::ProcessCommand(const SimpleString& CommandWord)
     return false;
 }
 
-static SimpleString s_AudioWavFile;
-
-void SetAudioWavFile(const char* pFilename)
+IAudioSystem* CreateAudioSystem(const SAudioOutput& Output)
 {
-    s_AudioWavFile = SimpleString(pFilename ? pFilename : "");
-}
-
-IAudioSystem* CreateAudioSystem()
-{
-    bool ToWavFile = s_AudioWavFile.Length() > 0;
-    OpenALMixer* pMixer = new OpenALMixer(ToWavFile ? EMO_Loopback : EMO_Device);
-    FMODAudioSystem* pAudioSystem = new FMODAudioSystem(pMixer);
-    if (ToWavFile)
-        pMixer->OpenWavFile(s_AudioWavFile.CStr());
-    return pAudioSystem;
+    return new FMODAudioSystem(CreatePlatformMixer(Output));
 }

@@ -55,5 +55,18 @@ public:
     virtual bool ProcessCommand(const SimpleString& CommandWord) = 0;              // runs "duckcategory", "playsound" or "setreverb"
 };
 
-void SetAudioWavFile(const char* pFilename);   // before CreateAudioSystem: mix into this WAV file, in step with Tick, instead of a device
-IAudioSystem* CreateAudioSystem();             // the audio system over OpenAL, its settings read from the configuration
+// Where the audio system's mix goes.
+enum EAudioOutput
+{
+    EAO_Device,    // the sound device; silent (sounds still play and end in time) when none opens
+    EAO_WavFile,   // a WAV file, mixed in step with Tick instead of in real time
+    EAO_Silent,    // nowhere: every sound plays and ends in time, and nothing is heard
+};
+
+struct SAudioOutput
+{
+    EAudioOutput m_Kind = EAO_Device;
+    const char*  m_pWavFile = nullptr;   // EAO_WavFile: the file to write
+};
+
+IAudioSystem* CreateAudioSystem(const SAudioOutput& Output);   // the audio system over the platform's mixer, its settings read from the configuration

@@ -135,14 +135,20 @@ TEST_F(AudioSystemListenTest, ReverbCategoryLeavesATail)
     EXPECT_GT(WetTail, 0.002f);
 }
 
+static IAudioSystem* CreateWavAudioSystem(const std::string& Path)
+{
+    SAudioOutput Output;
+    Output.m_Kind = EAO_WavFile;
+    Output.m_pWavFile = Path.c_str();
+    return CreateAudioSystem(Output);
+}
+
 // With a WAV file named, the audio system mixes into it in step with Tick, 16-bit stereo.
 TEST(AudioSystemWav, CreateAudioSystemWritesTheWavFile)
 {
     std::string Path = TempPath("game-mix.wav");
     Define("WavShot", { std::string(AUDIO_TESTS_SOUND_DIR) + "/shot.wav" });
-    SetAudioWavFile(Path.c_str());
-    IAudioSystem* pAudioSystem = CreateAudioSystem();
-    SetAudioWavFile(nullptr);
+    IAudioSystem* pAudioSystem = CreateWavAudioSystem(Path);
     pAudioSystem->Tick(0.1f, false);
     pAudioSystem->Play("WavShot", Vector());
     for (int i = 0; i < 30; ++i)
@@ -172,9 +178,7 @@ TEST(AudioSystemWav, UnwritableWavFileLeavesTheGameSilent)
 {
     ReportCapture Reports;
     Define("WavUnwritten", { ToneFile("quarter-second.wav", 0.25f) });
-    SetAudioWavFile(TempPath("no-such-directory/mix.wav").c_str());
-    IAudioSystem* pAudioSystem = CreateAudioSystem();
-    SetAudioWavFile(nullptr);
+    IAudioSystem* pAudioSystem = CreateWavAudioSystem(TempPath("no-such-directory/mix.wav"));
     EXPECT_EQ(0u, Reports.s_Debug.find("Audio: cannot write the WAV file: ")) << Reports.s_Debug;
     ISoundInstance* pInstance = pAudioSystem->Play("WavUnwritten", Vector());
     for (int i = 0; i < 20; ++i)

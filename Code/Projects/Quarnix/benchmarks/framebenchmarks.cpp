@@ -53,7 +53,9 @@ private:
 
 IAudioSystem* GetSilentAudioSystem()
 {
-    static IAudioSystem* s_pSilent = CreateSilentAudioSystem();
+    SAudioOutput Silent;
+    Silent.m_Kind = EAO_Silent;
+    static IAudioSystem* s_pSilent = CreateAudioSystem(Silent);
     return s_pSilent;
 }
 

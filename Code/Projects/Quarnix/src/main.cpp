@@ -9,12 +9,10 @@
 #include "effects.h"
 #include "enemies.h"
 #include "entities.h"
-#include "fmodaudiosystem.h"
 #include "iaudiosystem.h"
 #include "keyboard.h"
 #include "keyscript.h"
 #include "memoryconsole.h"
-#include "openalmixer.h"
 #include "options.h"
 #include "platformmessagebox.h"
 #include "platformscreen.h"
@@ -148,22 +146,13 @@ int RunProgram(int ArgumentCount, char** ppArguments)
     return 0;
 }
 
-// A headless run mixes into the loopback device and drops the samples: every sound is played and
-// ends in time, but nothing is heard and no sound device is opened.
-IAudioSystem* CreateSilentAudioSystem()
-{
-    return new FMODAudioSystem(new OpenALMixer(EMO_Loopback));
-}
-
 // The sound goes to the WAV file of --audio-wav, else to the sound device, or nowhere when headless.
 static IAudioSystem* CreateGameAudioSystem()
 {
-    if (g_Options.m_AudioWavFile)
-    {
-        SetAudioWavFile(g_Options.m_AudioWavFile);
-        return CreateAudioSystem();
-    }
-    return g_Options.m_Headless ? CreateSilentAudioSystem() : CreateAudioSystem();
+    SAudioOutput Output;
+    Output.m_Kind = g_Options.m_AudioWavFile ? EAO_WavFile : g_Options.m_Headless ? EAO_Silent : EAO_Device;
+    Output.m_pWavFile = g_Options.m_AudioWavFile;
+    return CreateAudioSystem(Output);
 }
 
 static bool CanCreateFile(const char* pFileName)

@@ -8,7 +8,6 @@ class IAudioSystem;
 int  RunProgram(int ArgumentCount, char** ppArguments);   // the whole program: start-up, games until Escape; returns the exit code
 void StartGame();                                          // resets the world to the first wave
 bool RunFrame();                                           // advances, draws and presents one frame; false ends the current game
-IAudioSystem* CreateSilentAudioSystem();                   // an audio system that plays every sound into nothing (headless runs, benchmarks)
 
 extern bool          g_Running;       // cleared by Escape; while set, the program starts game after game
 extern Keyboard      g_Keyboard;      // the polled keyboard, ticked first thing in every frame

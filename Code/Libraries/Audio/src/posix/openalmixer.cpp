@@ -259,7 +259,7 @@ static bool CanPlay(const SF_INFO& Info)
 
 // ---- construction ----
 
-OpenALMixer::OpenALMixer(EMixerOutput Output)
+OpenALMixer::OpenALMixer(EMixerOutput Output, const char* pWavFile)
     : m_Output(Output)
     , m_IsLoopback(false)
     , m_Device(nullptr)
@@ -280,6 +280,7 @@ OpenALMixer::OpenALMixer(EMixerOutput Output)
     , m_RenderCallback(nullptr)
     , m_RenderUserData(nullptr)
     , m_WavFile(nullptr)
+    , m_pWavFileName(pWavFile)
     , m_StreamBuffer(new short[s_StreamBufferFrames * 2])
 {
     for (int i = 0; i < m_NumGroups; ++i)
@@ -472,6 +473,9 @@ bool OpenALMixer::Init(int MaxChannels)
         Voice.m_Source = Source;
         Voice.m_Generation = 1;
     }
+    if (m_pWavFileName)
+        OpenWavFile(m_pWavFileName);
+    m_pWavFileName = nullptr;
     return true;
 }
 

@@ -52,7 +52,7 @@ class OpenALMixer : public IMixer
 public:
     static const int s_SampleRate = 44100;   // output rate of the loopback device
 
-    explicit OpenALMixer(EMixerOutput Output);
+    explicit OpenALMixer(EMixerOutput Output, const char* pWavFile = nullptr);   // pWavFile: opened by Init, as OpenWavFile
     virtual ~OpenALMixer();
 
     virtual bool Init(int MaxChannels);
@@ -137,5 +137,6 @@ private:
     MixerRenderCallback m_RenderCallback;
     void* m_RenderUserData;
     void* m_WavFile;                      // SNDFILE
+    const char* m_pWavFileName;           // opened by Init on the loopback device, then forgotten
     short* m_StreamBuffer;                // scratch for decoding one stream buffer
 };

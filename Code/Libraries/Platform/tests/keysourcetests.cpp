@@ -379,14 +379,16 @@ TEST_F(KeySourceTest, EvdevUnavailableFallsBack)
     EXPECT_TRUE(Source.IsKeyDown('W'));
 }
 
-// The installed source answers the platform's polled query.
-TEST_F(KeySourceTest, AnswersThePlatformQuery)
+// The installed source answers the platform's read of every key.
+TEST_F(KeySourceTest, AnswersThePlatformRead)
 {
     MakeWithProtocol();
     SetKeyStateSource(m_pSource.get());
     Send("\x1b[119u");
-    EXPECT_EQ(PlatformGetAsyncKeyState('W'), short(0x8000));
-    EXPECT_EQ(PlatformGetAsyncKeyState('S'), 0);
+    SKeySnapshot Keys;
+    PlatformReadKeys(&Keys);
+    EXPECT_TRUE(Keys.m_Down[EVK_W]);
+    EXPECT_FALSE(Keys.m_Down[EVK_S]);
     m_pSource.reset();
     EXPECT_EQ(GetKeyStateSource(), nullptr) << "a destroyed source uninstalls itself";
 }

@@ -13,7 +13,7 @@
 #include "effects.h"
 #include "entities.h"
 #include "iaudiosystem.h"
-#include "main.h"
+#include "game.h"
 #include "memoryconsole.h"
 #include "memorymanager.h"
 #include "platformmessagebox.h"

@@ -8,7 +8,7 @@
 #include "engineassert.h"
 #include "entities.h"
 #include "iaudiosystem.h"
-#include "main.h"
+#include "game.h"
 #include "randomgenerator.h"
 
 //----------------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include "engineassert.h"
 #include "entities.h"
 #include "iaudiosystem.h"
-#include "main.h"
+#include "game.h"
 #include "randomgenerator.h"
 #include "shots.h"
 

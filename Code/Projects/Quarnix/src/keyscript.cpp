@@ -1,6 +1,8 @@
 // keyscript -- key states read from a script, frame by frame.
 #include "keyscript.h"
 
+#include "virtualkeys.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +15,9 @@ struct SKeyName
 };
 
 static const SKeyName kKeyNames[] = {
-    {"W", 87}, {"A", 65}, {"S", 83}, {"D", 68}, {"Q", 81}, {"E", 69},
-    {"UP", 38}, {"DOWN", 40}, {"LEFT", 37}, {"RIGHT", 39},
-    {"SPACE", 32}, {"CTRL", 17}, {"ENTER", 13}, {"ESC", 27},
+    {"W", EVK_W}, {"A", EVK_A}, {"S", EVK_S}, {"D", EVK_D}, {"Q", EVK_Q}, {"E", EVK_E},
+    {"UP", EVK_Up}, {"DOWN", EVK_Down}, {"LEFT", EVK_Left}, {"RIGHT", EVK_Right},
+    {"SPACE", EVK_Space}, {"CTRL", EVK_Control}, {"ENTER", EVK_Enter}, {"ESC", EVK_Escape},
 };
 
 static const unsigned kMaxLineLength = 255;
@@ -45,7 +47,7 @@ static bool ReadKey(const char* pWord, unsigned* pCode)
             return true;
         }
     }
-    return ReadNumber(pWord, 255, pCode);
+    return ReadNumber(pWord, kNumVirtualKeys - 1, pCode);
 }
 
 KeyScript::KeyScript()
@@ -151,9 +153,11 @@ bool KeyScript::Parse(const char* pText, const char* pSourceName, char* pError, 
     return true;
 }
 
-void KeyScript::SetFallback(IKeyStateSource* pFallback)
+void KeyScript::Apply(SKeySnapshot* pKeys)
 {
-    m_pFallback = pFallback;
+    Poll();
+    for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
+        pKeys->m_Down[Key] = pKeys->m_Down[Key] || m_Down[Key];
 }
 
 void KeyScript::Poll()
@@ -164,13 +168,9 @@ void KeyScript::Poll()
         const SKeyEvent& Event = m_Events[m_NextEvent++];
         m_Down[Event.m_Key] = Event.m_Down;
     }
-    if (m_pFallback)
-        m_pFallback->Poll();
 }
 
 bool KeyScript::IsKeyDown(unsigned VirtualKey) const
 {
-    if (VirtualKey > 255)
-        return false;
-    return m_Down[VirtualKey] || (m_pFallback && m_pFallback->IsKeyDown(VirtualKey));
+    return VirtualKey < kNumVirtualKeys && m_Down[VirtualKey];
 }

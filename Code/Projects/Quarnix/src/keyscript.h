@@ -1,4 +1,4 @@
-// keyscript -- key states read from a script, frame by frame: the key source of --keys.
+// keyscript -- key states read from a script, frame by frame: the keys of --keys.
 //
 // Script format: one event per line, "FRAME KEY STATE", separated by spaces or tabs; empty lines
 // and lines starting with # are skipped. FRAME counts frames from 1 (the first RunFrame); from that
@@ -6,21 +6,23 @@
 // ENTER ESC, or a virtual-key code from 0 to 255; STATE is down or up (names in any case). Lines
 // may come in any order; events of one frame apply in file order. A malformed line makes the
 // whole script fail with a message naming the line.
+//
+// In the frame's key path the script adds its keys to the live ones: a key held in either counts.
 #pragma once
 
 #include "array.h"
 #include "platformkeys.h"
 
-class KeyScript : public IKeyStateSource
+class KeyScript
 {
 public:
     KeyScript();
 
     bool LoadFile(const char* pFileName, char* pError, unsigned ErrorSize);          // reads and checks a whole script file
     bool Parse(const char* pText, const char* pSourceName, char* pError, unsigned ErrorSize);   // the same from text; pSourceName names it in errors
-    void SetFallback(IKeyStateSource* pFallback);   // a key held there counts as held too; polled with the script
-    void Poll() override;                           // one frame on: applies the events of the new frame
-    bool IsKeyDown(unsigned VirtualKey) const override;
+    void Apply(SKeySnapshot* pKeys);                // one frame on (Poll), then the script's held keys are held in *pKeys too
+    void Poll();                                    // one frame on: applies the events of the new frame
+    bool IsKeyDown(unsigned VirtualKey) const;      // held by the script as of the latest poll
     unsigned GetFrame() const { return m_Frame; }   // frames polled so far
 
 private:
@@ -35,6 +37,5 @@ private:
     Array<SKeyEvent> m_Events;                     // ordered by frame, then by line
     unsigned         m_NextEvent = 0;              // first event not applied yet
     unsigned         m_Frame = 0;
-    bool             m_Down[256] = {};
-    IKeyStateSource* m_pFallback = nullptr;
+    bool             m_Down[kNumVirtualKeys] = {};
 };

@@ -12,7 +12,7 @@
 #include "entities.h"
 #include "iaudiosystem.h"
 #include "keyboard.h"
-#include "main.h"
+#include "game.h"
 #include "shots.h"
 
 //----------------------------------------------------------------------------------
@@ -21,20 +21,6 @@
 static const float MOVE_SPEED   = 3.5f;          // units per second, forward, back and sideways
 static const float TURN_RATE    = 2.5f;          // radians per second
 static const float SPREAD_ANGLE = 0.43633232f;   // yaw of the side shots of a spread volley (25 degrees)
-
-// Windows virtual-key codes of the controls.
-static const unsigned KEY_CONTROL = 17;
-static const unsigned KEY_SPACE   = 32;
-static const unsigned KEY_LEFT    = 37;
-static const unsigned KEY_UP      = 38;
-static const unsigned KEY_RIGHT   = 39;
-static const unsigned KEY_DOWN    = 40;
-static const unsigned KEY_A       = 65;
-static const unsigned KEY_D       = 68;
-static const unsigned KEY_E       = 69;
-static const unsigned KEY_Q       = 81;
-static const unsigned KEY_S       = 83;
-static const unsigned KEY_W       = 87;
 
 // The radar: an 11 x 11 frame in the top-right corner around a 9 x 9 face.
 static const int           RADAR_FRAME_COLUMN = 69;
@@ -132,21 +118,21 @@ void TickPlayer(float DeltaTime)
     const Vector Forward = GetForwardFromAngles(g_Player.m_Orientation);
     const Vector Right   = Forward.Cross(WORLD_UP);
 
-    if (g_Keyboard.IsHigh(KEY_W) || g_Keyboard.IsHigh(KEY_UP))
+    if (g_Keyboard.IsHigh(EVK_W) || g_Keyboard.IsHigh(EVK_Up))
         g_Player.m_Location += Forward * MOVE_SPEED * DeltaTime;
-    if (g_Keyboard.IsHigh(KEY_S) || g_Keyboard.IsHigh(KEY_DOWN))
+    if (g_Keyboard.IsHigh(EVK_S) || g_Keyboard.IsHigh(EVK_Down))
         g_Player.m_Location -= Forward * MOVE_SPEED * DeltaTime;
-    if (g_Keyboard.IsHigh(KEY_D))
+    if (g_Keyboard.IsHigh(EVK_D))
         g_Player.m_Location += Right * MOVE_SPEED * DeltaTime;
-    if (g_Keyboard.IsHigh(KEY_A))
+    if (g_Keyboard.IsHigh(EVK_A))
         g_Player.m_Location -= Right * MOVE_SPEED * DeltaTime;
 
-    if (g_Keyboard.IsHigh(KEY_Q) || g_Keyboard.IsHigh(KEY_LEFT))
+    if (g_Keyboard.IsHigh(EVK_Q) || g_Keyboard.IsHigh(EVK_Left))
         g_Player.m_Orientation.z += TURN_RATE * DeltaTime;
-    if (g_Keyboard.IsHigh(KEY_E) || g_Keyboard.IsHigh(KEY_RIGHT))
+    if (g_Keyboard.IsHigh(EVK_E) || g_Keyboard.IsHigh(EVK_Right))
         g_Player.m_Orientation.z -= TURN_RATE * DeltaTime;
 
-    if (g_Keyboard.OnRise(KEY_SPACE) || g_Keyboard.OnRise(KEY_CONTROL))
+    if (g_Keyboard.OnRise(EVK_Space) || g_Keyboard.OnRise(EVK_Control))
         FireVolley();
 
     UpdateListener();

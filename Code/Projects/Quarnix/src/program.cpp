@@ -1,7 +1,203 @@
-// program -- the process entry: hands the command line to the game.
-#include "main.h"
+// program -- the process: the command line, the platform and audio chosen for the run, games until
+// Escape, the frame cap, and the files written at the end.
+#include "game.h"
 
-int main(int argc, char** argv)
+#include "asciirenderer.h"
+#include "clock.h"
+#include "content.h"
+#include "iaudiosystem.h"
+#include "memoryconsole.h"
+#include "options.h"
+#include "platformmessagebox.h"
+#include "platformscreen.h"
+#include "platformsleep.h"
+#include "platformtimer.h"
+#include "randomgenerator.h"
+#include "replay.h"
+#include "statedump.h"
+
+#include <cstdio>
+#include <ctime>
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+static const float kHeadlessDeltaTime = 1.0f / 60.0f;
+
+//----------------------------------------------------------------------------------
+// Global Variables
+//----------------------------------------------------------------------------------
+static MemoryConsole s_HeadlessConsole;        // the screen of a run without a terminal
+static uint64_t      s_NextFrameCounter = 0;   // --fps: the timer count the next frame may start at
+
+//----------------------------------------------------------------------------------
+// Module Functions
+//----------------------------------------------------------------------------------
+static int RunProgram(int ArgumentCount, char** ppArguments);
+static bool StartPlatform(char* pError, unsigned ErrorSize);
+static IAudioSystem* CreateGameAudioSystem();
+static bool CanCreateFile(const char* pFileName);
+static bool EndFrame();
+static bool WriteScreenFile(const char* pFileName);
+
+// A headless run has no one to ask: failed checks take the answer QUARNIX_ASSERT_ANSWER names.
+static EMessageBoxResult AnswerHeadless(const char*, const char*)
 {
-    return RunProgram(argc, argv);
+    return PlatformDefaultAnswer();
+}
+
+int main(int ArgumentCount, char** ppArguments)
+{
+    return RunProgram(ArgumentCount, ppArguments);
+}
+
+static int RunProgram(int ArgumentCount, char** ppArguments)
+{
+    char Error[512];
+    if (ParseOptions(ArgumentCount, ppArguments, &g_Options, Error, sizeof(Error)) != EOR_Run)
+    {
+        fprintf(stderr, "quarnix: %s\n", Error);
+        return 2;
+    }
+    if (g_Options.m_Help)
+    {
+        PrintUsage("quarnix");
+        return 0;
+    }
+    if (g_Options.m_KeysFile && !LoadKeyScript(g_Options.m_KeysFile, Error, sizeof(Error)))
+    {
+        fprintf(stderr, "quarnix: %s\n", Error);
+        return 2;
+    }
+    if (!LoadReplay(&g_Options, Error, sizeof(Error)))
+    {
+        fprintf(stderr, "quarnix: %s\n", Error);
+        return 2;
+    }
+    if (g_Options.m_AudioWavFile && !CanCreateFile(g_Options.m_AudioWavFile))
+    {
+        fprintf(stderr, "quarnix: cannot write the audio to '%s'\n", g_Options.m_AudioWavFile);
+        return 2;
+    }
+    if (!StartPlatform(Error, sizeof(Error)))
+    {
+        fprintf(stderr, "quarnix: %s\n", Error);
+        return 1;
+    }
+
+    const uint32_t Seed = g_Options.m_Seed >= 0 ? uint32_t(g_Options.m_Seed) : uint32_t(time(nullptr));
+    SeedRandom(Seed);
+    g_Renderer.Initialize();
+    g_AudioSystem = CreateGameAudioSystem();
+    if (!g_Options.m_Headless)
+        PlatformScreenStartKeys();
+    InitContent();
+    if (!StartReplay(Seed, Error, sizeof(Error)))
+    {
+        PlatformScreenClose();
+        fprintf(stderr, "quarnix: %s\n", Error);
+        return 2;
+    }
+    while (g_Running)
+    {
+        StartGame();
+        while (RunFrame() && EndFrame())
+        {
+        }
+    }
+
+    PlatformScreenClose();
+    if (g_Options.m_ScreenFile && !WriteScreenFile(g_Options.m_ScreenFile))
+    {
+        fprintf(stderr, "quarnix: cannot write the screen to '%s'\n", g_Options.m_ScreenFile);
+        return 1;
+    }
+    if (g_Options.m_StateFile && !WriteStateFile(g_Options.m_StateFile, unsigned(g_FrameNumber)))
+    {
+        fprintf(stderr, "quarnix: cannot write the state to '%s'\n", g_Options.m_StateFile);
+        return 1;
+    }
+    if (!FinishReplay(unsigned(g_FrameNumber), Error, sizeof(Error)))
+    {
+        fprintf(stderr, "quarnix: %s\n", Error);
+        return 1;
+    }
+    return 0;
+}
+
+// The sound goes to the WAV file of --audio-wav, else to the sound device, or nowhere when headless.
+static IAudioSystem* CreateGameAudioSystem()
+{
+    SAudioOutput Output;
+    Output.m_Kind = g_Options.m_AudioWavFile ? EAO_WavFile : g_Options.m_Headless ? EAO_Silent : EAO_Device;
+    Output.m_pWavFile = g_Options.m_AudioWavFile;
+    return CreateAudioSystem(Output);
+}
+
+static bool CanCreateFile(const char* pFileName)
+{
+    FILE* pFile = fopen(pFileName, "wb");
+    return pFile && fclose(pFile) == 0;
+}
+
+// Chooses where the picture, the keys and the check answers go: the terminal, or nowhere.
+static bool StartPlatform(char* pError, unsigned ErrorSize)
+{
+    if (g_Options.m_DeltaTime > 0.0)
+        g_Clock.SetFixedDeltaTime(float(g_Options.m_DeltaTime));
+    if (g_Options.m_Headless)
+    {
+        if (g_Options.m_DeltaTime <= 0.0)
+            g_Clock.SetFixedDeltaTime(kHeadlessDeltaTime);
+        SetMessageBoxHandler(AnswerHeadless);
+        PlatformSetStdConsoleOutput(&s_HeadlessConsole);
+        return true;
+    }
+    return PlatformScreenOpen(pError, ErrorSize);
+}
+
+// The command line's frame cap and frame limit: the cap sleeps until the next frame's start, and
+// a frame that ran late starts the schedule afresh rather than racing to catch up. False once the
+// frame limit is reached, which ends the program.
+static bool EndFrame()
+{
+    if (g_Options.m_Fps > 0)
+    {
+        const uint64_t FrameCounts = PlatformTimerFrequency() / uint64_t(g_Options.m_Fps);
+        const uint64_t Now = PlatformTimerCounter();
+        if (s_NextFrameCounter == 0 || Now > s_NextFrameCounter + FrameCounts)
+            s_NextFrameCounter = Now;
+        s_NextFrameCounter += FrameCounts;
+        PlatformSleepUntil(s_NextFrameCounter);
+    }
+    if (g_Options.m_Frames > 0 && g_FrameNumber >= g_Options.m_Frames)
+        g_Running = false;
+    return g_Running;
+}
+
+// The last presented frame as text: 25 lines of the characters, an empty line, then 25 lines of
+// the attributes as two lower-case hex digits per cell.
+static bool WriteScreenFile(const char* pFileName)
+{
+    FILE* pFile = fopen(pFileName, "w");
+    if (!pFile)
+        return false;
+    const SCoord Size = g_Renderer.m_BufferSize;
+    for (int Row = 0; Row < Size.Y; ++Row)
+    {
+        for (int Column = 0; Column < Size.X; ++Column)
+        {
+            unsigned Character = g_Renderer.m_Buffer[Row * Size.X + Column].m_Char & 0xFF;
+            fputc(Character >= 32 && Character < 127 ? int(Character) : '?', pFile);
+        }
+        fputc('\n', pFile);
+    }
+    fputc('\n', pFile);
+    for (int Row = 0; Row < Size.Y; ++Row)
+    {
+        for (int Column = 0; Column < Size.X; ++Column)
+            fprintf(pFile, "%02x", g_Renderer.m_Buffer[Row * Size.X + Column].m_Attributes & 0xFF);
+        fputc('\n', pFile);
+    }
+    return fclose(pFile) == 0;
 }

@@ -23,47 +23,10 @@
 // The game's version as recordings name it. Raise it with every change to a game rule, so that a
 // recording made under the old rules is refused rather than played differently.
 static const char kGameVersion[] = "Quarnix 1";
-static const unsigned kKeyEscape = 27;
 
 //----------------------------------------------------------------------------------
 // Types
 //----------------------------------------------------------------------------------
-// The key source of a replay: the recorded keys, plus Escape from the real keyboard (which ends
-// the replay) and Escape past the recorded frames (which ends the program).
-class ReplayKeys : public IKeyStateSource
-{
-public:
-    void Poll() override
-    {
-        if (m_pLive)
-            m_pLive->Poll();
-    }
-    bool IsKeyDown(unsigned VirtualKey) const override
-    {
-        if (VirtualKey >= 256)
-            return false;
-        if (VirtualKey == kKeyEscape && (m_PastEnd || (m_pLive && m_pLive->IsKeyDown(kKeyEscape))))
-            return true;
-        return m_Down[VirtualKey];
-    }
-
-    IKeyStateSource* m_pLive = nullptr;   // the terminal's keys, or null
-    bool             m_Down[256] = {};    // the recorded state
-    bool             m_PastEnd = false;   // every recorded frame has been played
-};
-
-// The key source of a recording: passes the keys of the source beneath through unchanged and
-// appends each frame's step and changes to the recording.
-class RecordingKeys : public IKeyStateSource
-{
-public:
-    void Poll() override;
-    bool IsKeyDown(unsigned VirtualKey) const override { return VirtualKey < 256 && m_Down[VirtualKey]; }
-
-    IKeyStateSource* m_pSource = nullptr;   // the keys being recorded, or null
-    bool             m_Down[256] = {};      // the state handed on at the latest poll
-};
-
 // Sums the CRC-32 of everything written to it; reads nothing.
 class CrcStream : public IDataStream
 {
@@ -99,12 +62,13 @@ public:
 //----------------------------------------------------------------------------------
 static ReplayReader   s_Reader;                  // the --replay file, checked
 static bool           s_Replaying = false;       // a replay is loaded
-static ReplayKeys     s_ReplayKeys;
+static bool          s_ReplayDown[kNumVirtualKeys] = {};   // the recorded keys as of the latest replayed frame
+static bool          s_PastEnd = false;         // every recorded frame has been played
 static unsigned       s_FramesPlayed = 0;
 static uint64_t       s_PaceStart = 0;           // timer count at the first replayed frame
 static double         s_PaceSeconds = 0.0;       // recorded time from the first replayed frame to this one
 static ReplayWriter   s_Writer;                  // the --record file
-static RecordingKeys  s_RecordingKeys;
+static SKeySnapshot   s_RecordedKeys;          // the keys as the recording last wrote them
 
 //----------------------------------------------------------------------------------
 // Module Functions
@@ -207,8 +171,6 @@ bool StartReplay(uint32_t Seed, char* pError, unsigned ErrorSize)
                      g_Options.m_ReplayFile, s_Reader.GetHeader().m_Fingerprint, Fingerprint);
             return false;
         }
-        s_ReplayKeys.m_pLive = GetKeyStateSource();
-        SetKeyStateSource(&s_ReplayKeys);
     }
     if (g_Options.m_RecordFile)
     {
@@ -218,8 +180,6 @@ bool StartReplay(uint32_t Seed, char* pError, unsigned ErrorSize)
         snprintf(Header.m_Version, sizeof(Header.m_Version), "%s", kGameVersion);
         if (!s_Writer.Open(g_Options.m_RecordFile, Header, pError, ErrorSize))
             return false;
-        s_RecordingKeys.m_pSource = GetKeyStateSource();
-        SetKeyStateSource(&s_RecordingKeys);
     }
     return true;
 }
@@ -245,7 +205,7 @@ void TickReplay()
     SReplayFrame Frame;
     if (!s_Reader.NextFrame(&Frame))
     {
-        s_ReplayKeys.m_PastEnd = true;   // a recording that was cut off: Escape ends the run here
+        s_PastEnd = true;   // a recording that was cut off: Escape ends the run here
         return;
     }
     ++s_FramesPlayed;
@@ -255,33 +215,40 @@ void TickReplay()
     for (unsigned i = 0; i < Frame.m_ChangedCount; ++i)
     {
         const unsigned char Key = Frame.m_pChangedKeys[i];
-        s_ReplayKeys.m_Down[Key] = !s_ReplayKeys.m_Down[Key];
+        s_ReplayDown[Key] = !s_ReplayDown[Key];
     }
 }
 
-// Runs inside the keyboard's tick, after the clock's: the clock already holds this frame's step.
-void RecordingKeys::Poll()
+// The recorded keys replace the live ones, but Escape on the real keyboard still ends the replay,
+// and past the recorded frames Escape ends the program.
+void ApplyReplayKeys(SKeySnapshot* pKeys)
 {
-    if (m_pSource)
-        m_pSource->Poll();
-    unsigned char Changed[256];
+    if (!s_Replaying)
+        return;
+    const bool LiveEscape = pKeys->m_Down[EVK_Escape];
+    memcpy(pKeys->m_Down, s_ReplayDown, sizeof(s_ReplayDown));
+    pKeys->m_Down[EVK_Escape] = pKeys->m_Down[EVK_Escape] || LiveEscape || s_PastEnd;
+}
+
+void RecordReplayKeys(const SKeySnapshot& Keys, float Step)
+{
+    if (!s_Writer.IsOpen())
+        return;
+    unsigned char Changed[kNumVirtualKeys];
     unsigned Count = 0;
-    for (unsigned Key = 0; Key < 256; ++Key)
+    for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
     {
-        const bool Down = m_pSource && m_pSource->IsKeyDown(Key);
-        if (Down != m_Down[Key])
-        {
-            m_Down[Key] = Down;
+        if (Keys.m_Down[Key] != s_RecordedKeys.m_Down[Key])
             Changed[Count++] = (unsigned char)Key;
-        }
     }
-    s_Writer.WriteFrame(g_Clock.m_MachineDeltaTime, Changed, Count);
+    s_RecordedKeys = Keys;
+    s_Writer.WriteFrame(Step, Changed, Count);
 }
 
 bool FinishReplay(unsigned FrameCount, char* pError, unsigned ErrorSize)
 {
     const bool Recording = s_Writer.IsOpen();
-    const bool CheckEnd = s_Replaying && !s_ReplayKeys.m_PastEnd && s_Reader.GetStateFrame() != 0 &&
+    const bool CheckEnd = s_Replaying && !s_PastEnd && s_Reader.GetStateFrame() != 0 &&
                           s_FramesPlayed == s_Reader.GetFrameCount();
     const uint32_t StateHash = Recording || CheckEnd ? GetStateHash(FrameCount) : 0;
     if (Recording && !s_Writer.Finish(StateHash))

@@ -1,9 +1,9 @@
 // replay -- recording a game (--record FILE) and playing a recording back (--replay FILE).
 //
-// A recording taps the keyboard's source: at every frame's keyboard tick it notes the step the
-// clock took and the keys whose state changed, and appends them to the file (format in
-// replayfile.h). Playing back takes the seed from the file and, at the start of every frame, gives
-// the clock (stepping by fixed amounts) the recorded step and the keyboard the recorded keys. The
+// A recording is a step of the frame's key path: it notes the step the clock took and the keys
+// whose state changed, and appends them to the file (format in replayfile.h). Playing back takes
+// the seed from the file and, at the start of every frame, gives the clock (stepping by fixed
+// amounts) the recorded step; in the key path the recorded keys replace the live ones. The
 // same frames then run on the same inputs and the game passes through the same states; at the end
 // the state is checked against the one recorded. A file that is damaged, cut short, or made by
 // another version of the game is refused before the first frame, with the reason.
@@ -15,20 +15,23 @@
 // RunProgram calls, in this order:
 //   LoadReplay     after reading the options: reads and checks the whole --replay file; its seed
 //                  and frame count go into the options
-//   StartReplay    after InitContent: checks the recording belongs to this game, installs the
-//                  replay's key source, starts --record
+//   StartReplay    after InitContent: checks the recording belongs to this game, starts --record
 //   TickReplay     first thing in every frame
+// and the frame's key path calls ApplyReplayKeys, then RecordReplayKeys.
 //   FinishReplay   after the last frame: seals the recording with its end state, and checks that a
 //                  replay that ran to its end reached the recorded one
 #pragma once
 
 #include <cstdint>
 
+struct SKeySnapshot;
 struct SProgramOptions;
 
 bool LoadReplay(SProgramOptions* pOptions, char* pError, unsigned ErrorSize);     // reads --replay, if given; false with a reason
-bool StartReplay(uint32_t Seed, char* pError, unsigned ErrorSize);               // checks the content, installs the sources; false with a reason
+bool StartReplay(uint32_t Seed, char* pError, unsigned ErrorSize);               // checks the content, opens --record; false with a reason
 void TickReplay();                                                               // a replay: this frame's step, keys and pace
+void ApplyReplayKeys(SKeySnapshot* pKeys);                                       // a replay: the recorded keys replace the live ones (Escape kept)
+void RecordReplayKeys(const SKeySnapshot& Keys, float Step);                     // a recording: appends the frame's step and changed keys
 bool FinishReplay(unsigned FrameCount, char* pError, unsigned ErrorSize);       // end states written and checked; false with a reason
 
 uint32_t GetGameFingerprint();   // CRC-32 of the game's version text and the content InitContent built

@@ -11,7 +11,7 @@
 #include "enemies.h"
 #include "engineassert.h"
 #include "iaudiosystem.h"
-#include "main.h"
+#include "game.h"
 #include "randomgenerator.h"
 
 //----------------------------------------------------------------------------------

@@ -75,7 +75,7 @@ TEST_F(EffectsTest, SixthExplosionReusesTheFirstSlot)
     g_HasPower = true;
     for (unsigned i = 0; i < 6; ++i)
         PlaceShip(i, Vector(0.0f, 2.0f + float(i), 0.5f));
-    m_Keys.Press(KEY_SPACE);
+    m_Keys.Press(EVK_Space);
     RunFrames(1);
     EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS), 0u);
     EXPECT_EQ(m_Audio.Count("Explosion"), 6);

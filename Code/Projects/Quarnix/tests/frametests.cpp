@@ -20,8 +20,8 @@ TEST_F(FrameTest, EscapeEndsBeforeTheFrameRuns)
     const float SpawnTimer = g_CurrentWave->m_SpawnTimer;
     g_Renderer.Clear();
     m_Audio.Forget();
-    m_Keys.Press(KEY_ESCAPE);
-    m_Keys.Press(KEY_W);
+    m_Keys.Press(EVK_Escape);
+    m_Keys.Press(EVK_W);
     EXPECT_FALSE(RunFrame());
     EXPECT_FALSE(g_Running);
     EXPECT_FLOAT_EQ(g_CurrentWave->m_SpawnTimer, SpawnTimer);
@@ -33,7 +33,7 @@ TEST_F(FrameTest, EscapeEndsBeforeTheFrameRuns)
 // Enter does nothing while the player lives.
 TEST_F(FrameTest, EnterWhileAliveDoesNothing)
 {
-    m_Keys.Press(KEY_ENTER);
+    m_Keys.Press(EVK_Enter);
     EXPECT_TRUE(RunFrames(8));
     EXPECT_TRUE(g_Running);
     EXPECT_EQ(m_Audio.m_Listeners.size(), 8u);
@@ -45,7 +45,7 @@ TEST_F(FrameTest, EnterWhileDeadStartsANewGame)
 {
     g_Player.m_Dead = true;
     EXPECT_TRUE(RunFrames(2));
-    m_Keys.Press(KEY_ENTER);
+    m_Keys.Press(EVK_Enter);
     EXPECT_FALSE(RunFrame());
     EXPECT_TRUE(g_Running);
 
@@ -58,8 +58,8 @@ TEST_F(FrameTest, EnterWhileDeadStartsANewGame)
 TEST_F(FrameTest, EscapeWinsOverEnter)
 {
     g_Player.m_Dead = true;
-    m_Keys.Press(KEY_ENTER);
-    m_Keys.Press(KEY_ESCAPE);
+    m_Keys.Press(EVK_Enter);
+    m_Keys.Press(EVK_Escape);
     EXPECT_FALSE(RunFrame());
     EXPECT_FALSE(g_Running);
 }
@@ -88,7 +88,7 @@ TEST_F(FrameTest, NewGameResetsEverything)
     SpawnExplosion(Vector());
     SpawnSpawnEffect(Vector());
     g_Player.m_Dead = true;
-    m_Keys.Press(KEY_ENTER);
+    m_Keys.Press(EVK_Enter);
     ASSERT_FALSE(RunFrame());
 
     StartGame();
@@ -110,7 +110,7 @@ TEST_F(FrameTest, NewGameResetsEverything)
     EXPECT_EQ(CountLive(g_SpawnEffects, NUM_SPAWN_EFFECTS), 0u);
     EXPECT_EQ(g_Entities.Size(), 77u);
 
-    m_Keys.Release(KEY_ENTER);
+    m_Keys.Release(EVK_Enter);
     RunFrames(3);
     EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS), 0u);
     RunFrames(1);

@@ -7,7 +7,7 @@
 
 #include "clock.h"
 #include "iaudiosystem.h"
-#include "main.h"
+#include "game.h"
 #include "memoryconsole.h"
 #include "platformkeys.h"
 #include "shots.h"
@@ -17,22 +17,6 @@
 #include <cmath>
 #include <string>
 #include <vector>
-
-// Windows virtual-key codes the tests press.
-constexpr unsigned KEY_ENTER   = 13;
-constexpr unsigned KEY_CONTROL = 17;
-constexpr unsigned KEY_ESCAPE  = 27;
-constexpr unsigned KEY_SPACE   = 32;
-constexpr unsigned KEY_LEFT    = 37;
-constexpr unsigned KEY_UP      = 38;
-constexpr unsigned KEY_RIGHT   = 39;
-constexpr unsigned KEY_DOWN    = 40;
-constexpr unsigned KEY_A       = 65;
-constexpr unsigned KEY_D       = 68;
-constexpr unsigned KEY_E       = 69;
-constexpr unsigned KEY_Q       = 81;
-constexpr unsigned KEY_S       = 83;
-constexpr unsigned KEY_W       = 87;
 
 constexpr float SPREAD_YAW = 0.43633232f;   // side shots of a spread volley
 

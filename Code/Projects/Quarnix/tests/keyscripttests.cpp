@@ -5,20 +5,6 @@
 
 #include <string>
 
-namespace
-{
-
-// A source that holds one key, standing for the live keyboard beside a script.
-class OneKeySource : public IKeyStateSource
-{
-public:
-    void Poll() override { ++m_Polls; }
-    bool IsKeyDown(unsigned VirtualKey) const override { return VirtualKey == 'X'; }
-    int  m_Polls = 0;
-};
-
-} // namespace
-
 // Events take effect from their frame's poll on, in any line order; names are case-blind; later
 // lines of the same frame win.
 TEST(KeyScript, AppliesEventsFromTheirFrame)
@@ -97,17 +83,18 @@ TEST(KeyScript, NamesTheBadLine)
     EXPECT_EQ(std::string(Error), "/nonexistent/keys.txt: cannot open the key script");
 }
 
-// Beside a script the live keyboard still counts, and is polled once per frame with it.
-TEST(KeyScript, CombinesWithAFallbackSource)
+// Beside a script the live keys still count: applying the script adds its keys to the frame's
+// snapshot and steps the script one frame.
+TEST(KeyScript, AddsItsKeysToTheLiveOnes)
 {
     KeyScript Script;
-    OneKeySource Live;
     char Error[256] = "";
     ASSERT_TRUE(Script.Parse("1 W down\n", "keys", Error, sizeof(Error)));
-    Script.SetFallback(&Live);
-    Script.Poll();
-    EXPECT_TRUE(Script.IsKeyDown('W'));
-    EXPECT_TRUE(Script.IsKeyDown('X'));
-    EXPECT_FALSE(Script.IsKeyDown('Y'));
-    EXPECT_EQ(Live.m_Polls, 1);
+    SKeySnapshot Keys;
+    Keys.m_Down['X'] = true;
+    Script.Apply(&Keys);
+    EXPECT_TRUE(Keys.m_Down['W']);
+    EXPECT_TRUE(Keys.m_Down['X']);
+    EXPECT_FALSE(Keys.m_Down['Y']);
+    EXPECT_EQ(Script.GetFrame(), 1u);
 }

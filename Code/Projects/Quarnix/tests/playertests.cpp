@@ -23,9 +23,9 @@ struct SMoveCase
 TEST_F(PlayerTest, OneSecondOfAMoveKeyCoversThreeAndAHalfUnits)
 {
     const SMoveCase Cases[] = {
-        {KEY_W, Vector(0.0f, 3.5f, 0.5f)},  {KEY_UP, Vector(0.0f, 3.5f, 0.5f)},
-        {KEY_S, Vector(0.0f, -3.5f, 0.5f)}, {KEY_DOWN, Vector(0.0f, -3.5f, 0.5f)},
-        {KEY_D, Vector(3.5f, 0.0f, 0.5f)},  {KEY_A, Vector(-3.5f, 0.0f, 0.5f)},
+        {EVK_W, Vector(0.0f, 3.5f, 0.5f)},  {EVK_Up, Vector(0.0f, 3.5f, 0.5f)},
+        {EVK_S, Vector(0.0f, -3.5f, 0.5f)}, {EVK_Down, Vector(0.0f, -3.5f, 0.5f)},
+        {EVK_D, Vector(3.5f, 0.0f, 0.5f)},  {EVK_A, Vector(-3.5f, 0.0f, 0.5f)},
     };
     for (const SMoveCase& Case : Cases)
     {
@@ -45,7 +45,7 @@ TEST_F(PlayerTest, OneSecondOfATurnKeyTurnsTwoAndAHalfRadians)
     {
         unsigned m_Key;
         float    m_Yaw;
-    } Cases[] = {{KEY_Q, 2.5f}, {KEY_LEFT, 2.5f}, {KEY_E, -2.5f}, {KEY_RIGHT, -2.5f}};
+    } Cases[] = {{EVK_Q, 2.5f}, {EVK_Left, 2.5f}, {EVK_E, -2.5f}, {EVK_Right, -2.5f}};
     for (const auto& Case : Cases)
     {
         StartGame();
@@ -61,7 +61,7 @@ TEST_F(PlayerTest, OneSecondOfATurnKeyTurnsTwoAndAHalfRadians)
 // The yaw keeps growing past a full turn; nothing wraps it.
 TEST_F(PlayerTest, YawIsNeverWrapped)
 {
-    m_Keys.Press(KEY_Q);
+    m_Keys.Press(EVK_Q);
     RunFrames(64 * 4);
     EXPECT_FLOAT_EQ(g_Player.m_Orientation.z, 10.0f);
 }
@@ -69,10 +69,10 @@ TEST_F(PlayerTest, YawIsNeverWrapped)
 // Opposite keys held together cancel out.
 TEST_F(PlayerTest, OppositeKeysCancel)
 {
-    m_Keys.Press(KEY_W);
-    m_Keys.Press(KEY_S);
-    m_Keys.Press(KEY_Q);
-    m_Keys.Press(KEY_E);
+    m_Keys.Press(EVK_W);
+    m_Keys.Press(EVK_S);
+    m_Keys.Press(EVK_Q);
+    m_Keys.Press(EVK_E);
     RunFrames(64);
     EXPECT_TRUE(NearVector(g_Player.m_Location, Vector(0.0f, 0.0f, 0.5f)));
     EXPECT_FLOAT_EQ(g_Player.m_Orientation.z, 0.0f);
@@ -82,8 +82,8 @@ TEST_F(PlayerTest, OppositeKeysCancel)
 // moves straight along +Y.
 TEST_F(PlayerTest, MovementUsesTheHeadingBeforeTheTurn)
 {
-    m_Keys.Press(KEY_W);
-    m_Keys.Press(KEY_Q);
+    m_Keys.Press(EVK_W);
+    m_Keys.Press(EVK_Q);
     RunFrames(1);
     EXPECT_FLOAT_EQ(g_Player.m_Location.x, 0.0f);
     EXPECT_FLOAT_EQ(g_Player.m_Location.y, 3.5f / 64.0f);
@@ -96,21 +96,21 @@ TEST_F(PlayerTest, MovementUsesTheHeadingBeforeTheTurn)
 TEST_F(PlayerTest, OneVolleyPerPress)
 {
     HoldWave();
-    m_Keys.Press(KEY_SPACE);
+    m_Keys.Press(EVK_Space);
     RunFrames(30);
     EXPECT_EQ(LiveShots().size(), 1u);
     EXPECT_EQ(m_Audio.Count("CockpitShot"), 1);
 
-    m_Keys.Release(KEY_SPACE);
+    m_Keys.Release(EVK_Space);
     RunFrames(1);
-    m_Keys.Press(KEY_CONTROL);
+    m_Keys.Press(EVK_Control);
     RunFrames(1);
     EXPECT_EQ(LiveShots().size(), 2u);
 
-    m_Keys.Release(KEY_CONTROL);
+    m_Keys.Release(EVK_Control);
     RunFrames(1);
-    m_Keys.Press(KEY_SPACE);
-    m_Keys.Press(KEY_CONTROL);
+    m_Keys.Press(EVK_Space);
+    m_Keys.Press(EVK_Control);
     RunFrames(1);
     EXPECT_EQ(LiveShots().size(), 3u);
     EXPECT_EQ(m_Audio.Count("CockpitShot"), 3);
@@ -130,7 +130,7 @@ TEST_F(PlayerTest, ShotLeavesAlongTheHeading)
 {
     HoldWave();
     g_Player.m_Orientation.z = 1.0f;
-    m_Keys.Press(KEY_SPACE);
+    m_Keys.Press(EVK_Space);
     RunFrames(1);
     std::vector<SEntity*> Shots = LiveShots();
     ASSERT_EQ(Shots.size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(PlayerTest, SpreadVolleyIsThreeShots)
 {
     HoldWave();
     g_HasSpread = true;
-    m_Keys.Press(KEY_SPACE);
+    m_Keys.Press(EVK_Space);
     RunFrames(1);
     std::vector<SEntity*> Shots = LiveShots();
     ASSERT_EQ(Shots.size(), 3u);
@@ -167,7 +167,7 @@ TEST_F(PlayerTest, PowerVolleyPiercesAndSoundsDifferent)
     HoldWave();
     g_HasPower = true;
     g_HasSpread = true;
-    m_Keys.Press(KEY_SPACE);
+    m_Keys.Press(EVK_Space);
     RunFrames(1);
     std::vector<SEntity*> Shots = LiveShots();
     ASSERT_EQ(Shots.size(), 3u);
@@ -183,7 +183,7 @@ TEST_F(PlayerTest, PowerVolleyPiercesAndSoundsDifferent)
 TEST_F(PlayerTest, ListenerTrailsThePlayerByOneFrame)
 {
     g_Camera.m_Location = Vector(7.0f, -7.0f, 0.5f);
-    m_Keys.Press(KEY_W);
+    m_Keys.Press(EVK_W);
     RunFrames(2);
     ASSERT_EQ(m_Audio.m_Listeners.size(), 2u);
     EXPECT_TRUE(NearVector(m_Audio.m_Listeners[0].m_Location, Vector(7.0f, -7.0f, 0.5f)));
@@ -243,14 +243,14 @@ TEST_F(PlayerTest, ThreeHitsKill)
 TEST_F(PlayerTest, DeadPlayerDoesNothing)
 {
     HoldWave();
-    m_Keys.Press(KEY_W);
+    m_Keys.Press(EVK_W);
     RunFrames(8);
     const Vector DiedAt = g_Player.m_Location;
     g_Player.m_Dead = true;
     m_Audio.Forget();
 
-    m_Keys.Press(KEY_Q);
-    m_Keys.Press(KEY_SPACE);
+    m_Keys.Press(EVK_Q);
+    m_Keys.Press(EVK_Space);
     RunFrames(16);
     EXPECT_TRUE(NearVector(g_Player.m_Location, DiedAt));
     EXPECT_FLOAT_EQ(g_Player.m_Orientation.z, 0.0f);
@@ -290,7 +290,7 @@ TEST_F(PlayerTest, HealTakesBackTheLatestCrack)
     HoldWave();
     g_PUpHeal.m_Dead = false;
     g_PUpHeal.m_Location = Vector(0.0f, 2.0f, 0.0f);
-    m_Keys.Press(KEY_W);
+    m_Keys.Press(EVK_W);
     RunFrames(64);   // through the power-up and on, undamaged
     EXPECT_FALSE(g_PUpHeal.m_Dead);
     EXPECT_EQ(m_Audio.Count("PUp"), 0);

@@ -17,9 +17,9 @@ protected:
     // Presses fire for one frame; the shot flies in that frame already.
     void FireOnce()
     {
-        m_Keys.Press(KEY_SPACE);
+        m_Keys.Press(EVK_Space);
         RunFrames(1);
-        m_Keys.Release(KEY_SPACE);
+        m_Keys.Release(EVK_Space);
     }
 };
 
@@ -186,9 +186,9 @@ TEST_F(ShotsTest, TwentyFirstShotReusesTheOldest)
 {
     for (int i = 0; i < 21; ++i)
     {
-        m_Keys.Press(KEY_SPACE);
+        m_Keys.Press(EVK_Space);
         RunFrames(1);
-        m_Keys.Release(KEY_SPACE);
+        m_Keys.Release(EVK_Space);
         RunFrames(1);
     }
     EXPECT_EQ(LiveShots().size(), 20u);

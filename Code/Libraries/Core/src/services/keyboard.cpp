@@ -2,16 +2,20 @@
 #include "keyboard.h"
 
 #include "engineassert.h"
-#include "platformkeys.h"
 
 #include <cstring>
 
-void Keyboard::Tick(float)
+void Keyboard::Tick(float DeltaTime)
+{
+    SKeySnapshot Keys;
+    PlatformReadKeys(&Keys);
+    Tick(DeltaTime, Keys);
+}
+
+void Keyboard::Tick(float, const SKeySnapshot& Keys)
 {
     memcpy(m_PreviousState, m_CurrentState, sizeof(m_CurrentState));
-    PlatformPollKeys();
-    for (unsigned Signal = 0; Signal < kNumSignals; ++Signal)
-        m_CurrentState[Signal] = (PlatformGetAsyncKeyState(int(Signal)) & 0x8000) != 0;
+    memcpy(m_CurrentState, Keys.m_Down, sizeof(m_CurrentState));
 }
 
 bool Keyboard::IsHigh(unsigned Signal)

@@ -1,11 +1,13 @@
 // keyboard -- the polled keyboard: a snapshot of all 256 virtual-key codes per frame.
 //
-// Tick keeps the previous snapshot and takes a new one; the queries answer from the two
-// snapshots and never call the platform, so every query within a frame agrees. A signal is a
-// virtual-key code from 0 to 255 (mouse-button codes included); a larger one is reported and
-// reads as false. Edges work on frame granularity: a press that starts and ends between two ticks
-// is never seen.
+// Tick keeps the previous snapshot and takes a new one: handed in by the frame's key path, or read
+// from the live key source. The queries answer from the two snapshots and never call the platform,
+// so every query within a frame agrees. A signal is a virtual-key code from 0 to 255 (mouse-button
+// codes included; the names are in virtualkeys.h); a larger one is reported and reads as false.
+// Edges work on frame granularity: a press that starts and ends between two ticks is never seen.
 #pragma once
+
+#include "platformkeys.h"
 
 // An input device the game can poll once per frame. Devices are never deleted through this
 // interface, which is why it has no virtual destructor.
@@ -28,12 +30,13 @@ protected:
 class Keyboard : public IInputDevice
 {
 public:
-    static const unsigned kNumSignals = 256;
+    static const unsigned kNumSignals = kNumVirtualKeys;
 
     // Both snapshots all up; constant-initialised, so a global keyboard works before any code runs.
     constexpr Keyboard() : m_CurrentState{}, m_PreviousState{} {}
 
-    void  Tick(float DeltaTime) override;          // polls the platform once, then reads all 256 codes; the time is unused
+    void  Tick(float DeltaTime) override;          // takes the live key source's snapshot; the time is unused
+    void  Tick(float DeltaTime, const SKeySnapshot& Keys);   // takes this snapshot as the new state; the time is unused
     bool  IsHigh(unsigned Signal) override;        // down at the latest tick
     bool  IsLow(unsigned Signal) override;         // up at the latest tick
     bool  OnRise(unsigned Signal) override;        // down at the latest tick, up at the one before

@@ -1,4 +1,4 @@
-// platformkeys -- the installed key-state source behind the polled keyboard.
+// platformkeys -- the installed live key-state source, read whole once per frame.
 #include "platformkeys.h"
 
 static IKeyStateSource* s_KeySource = nullptr;
@@ -13,15 +13,14 @@ IKeyStateSource* GetKeyStateSource()
     return s_KeySource;
 }
 
-void PlatformPollKeys()
+void PlatformReadKeys(SKeySnapshot* pKeys)
 {
-    if (s_KeySource)
-        s_KeySource->Poll();
-}
-
-short PlatformGetAsyncKeyState(int VirtualKey)
-{
-    if (!s_KeySource || VirtualKey < 0 || VirtualKey > 255)
-        return 0;
-    return s_KeySource->IsKeyDown(unsigned(VirtualKey)) ? short(0x8000) : short(0);
+    if (!s_KeySource)
+    {
+        *pKeys = SKeySnapshot();
+        return;
+    }
+    s_KeySource->Poll();
+    for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
+        pKeys->m_Down[Key] = s_KeySource->IsKeyDown(Key);
 }

@@ -1,19 +1,27 @@
-// platformkeys -- where the polled keyboard reads whether a virtual-key code is down right now.
+// platformkeys -- the live key-state source: where a frame's keys come from before anything else.
 //
-// The keyboard asks once per code per frame. Who answers is installed at run time: the terminal's
-// key-state source in a live game, a script in headless runs and tests. With no source installed
-// every key reads as up.
+// Who answers is installed at run time: the terminal's (or the console's) key source in a live
+// game, a test's scripted keys in tests. With no source installed every key reads as up. Once per
+// frame the key path reads the source whole into a snapshot (PlatformReadKeys); the keyboard then
+// answers the game's queries from snapshots alone.
 #pragma once
+
+#include "virtualkeys.h"
 
 class IKeyStateSource
 {
 public:
     virtual ~IKeyStateSource() {}
-    virtual void Poll() = 0;                              // takes in pending input; called once before a frame's queries
+    virtual void Poll() = 0;                               // takes in pending input; called once before a frame's reads
     virtual bool IsKeyDown(unsigned VirtualKey) const = 0; // true while the key (0 to 255) is held
 };
 
-void            SetKeyStateSource(IKeyStateSource* pSource);   // installs the source (null: every key up)
-IKeyStateSource* GetKeyStateSource();                          // the installed source, or null
-void            PlatformPollKeys();                            // Poll on the installed source, if any
-short           PlatformGetAsyncKeyState(int VirtualKey);      // 0x8000 when down, 0 when up or out of range
+// Every key's state at one moment, by key code.
+struct SKeySnapshot
+{
+    bool m_Down[kNumVirtualKeys] = {};   // true while the key is held
+};
+
+void             SetKeyStateSource(IKeyStateSource* pSource);   // installs the source (null: every key up)
+IKeyStateSource* GetKeyStateSource();                           // the installed source, or null
+void             PlatformReadKeys(SKeySnapshot* pKeys);         // polls the installed source once, then reads every key (all up without one)

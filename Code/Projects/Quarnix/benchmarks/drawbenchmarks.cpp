@@ -121,7 +121,7 @@ void PlainWalk(int x0, int y0, int x1, int y1)
     {
         const int64_t Column = Steep ? b : a, Row = Steep ? a : b;
         if (Column >= 0 && Column <= 79 && Row >= 0 && Row <= 24)
-            g_Renderer.SetChar(g_LineChar, g_LineColor, int(Column), int(Row));
+            g_Renderer.SetChar('#', 7, int(Column), int(Row));
         Error += dB;
         if (2 * Error >= dA)
         {
@@ -138,7 +138,7 @@ const int FAR_LINE[4] = {40, 13, 1200000, -380000};
 void BM_DrawLineFarEndClipped(benchmark::State& State)
 {
     for (auto _ : State)
-        DrawLine(FAR_LINE[0], FAR_LINE[1], FAR_LINE[2], FAR_LINE[3]);
+        DrawLine(FAR_LINE[0], FAR_LINE[1], FAR_LINE[2], FAR_LINE[3], '#', 7);
 }
 BENCHMARK(BM_DrawLineFarEndClipped);
 

@@ -10,8 +10,6 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-static const int   LAST_COLUMN = 79;             // visible columns of a line walk are 0 .. LAST_COLUMN
-static const int   LAST_ROW = 24;                // visible rows of a line walk are 0 .. LAST_ROW
 static const float COLUMN_SCALE = 40.0f;         // half the screen width in cells
 static const float COLUMN_OFFSET = 40.5f;        // screen centre column plus a half for rounding
 static const float ROW_SCALE = 12.5f;            // half the screen height in cells
@@ -20,12 +18,6 @@ static const float INT_RANGE_END = 2147483648.0f; // 2^31: the first float beyon
 static const char  DEBRIS_CHAR = '.';
 static const int   DEBRIS_NEAR_COLOR = 12;       // bright red: the first half of the particles
 static const int   DEBRIS_FAR_COLOR = 14;        // yellow: the second half
-
-//----------------------------------------------------------------------------------
-// Global Variables Definition
-//----------------------------------------------------------------------------------
-char          g_LineChar = ' ';
-unsigned char g_LineColor = 0;
 
 //----------------------------------------------------------------------------------
 // Cell mapping
@@ -101,16 +93,13 @@ void DrawMesh(const SMesh& Mesh)
     {
         const Vector& Start = Mesh.m_Vertices[2 * i];
         const Vector& End = Mesh.m_Vertices[2 * i + 1];
-        g_LineChar = static_cast<char>(Mesh.m_Chars[i]);
-        g_LineColor = Mesh.m_Colors[i];
-
         int StartColumn;
         int StartRow;
         int EndColumn;
         int EndRow;
         if (!MapToCell(Start, StartColumn, StartRow) || !MapToCell(End, EndColumn, EndRow))
             continue;
-        DrawLine(StartColumn, StartRow, EndColumn, EndRow);
+        DrawLine(StartColumn, StartRow, EndColumn, EndRow, static_cast<char>(Mesh.m_Chars[i]), Mesh.m_Colors[i]);
     }
 }
 
@@ -121,12 +110,14 @@ void DrawMesh(const SMesh& Mesh)
 //
 // because the walk bumps b exactly when 2 err reaches dA, keeping -dA <= 2 err < dA. So the walk
 // can start at any step with exactly the state the full walk would have there. Only the steps
-// whose major coordinate lies on the screen can write anything (at most 80), so the walk enters at
-// the first of them and leaves after the last: the same cells are written in the same order as by
-// the full walk, without passing millions of off-screen cells of a line whose end projected far
+// whose major coordinate lies on the screen can write anything (at most a row's or a column's
+// cells), so the walk enters at the first of them and leaves after the last: the same cells are
+// written in the same order as by the full walk, without passing millions of off-screen cells of a line whose end projected far
 // away. Deltas are 64-bit and the entry product 128-bit, so no 32-bit end overflows anything.
-void DrawLine(int x0, int y0, int x1, int y1)
+void DrawLine(int x0, int y0, int x1, int y1, char Character, unsigned char Color)
 {
+    const int64_t LastColumn = g_Renderer.m_BufferSize.X - 1;   // the walk writes columns 0 .. LastColumn
+    const int64_t LastRow = g_Renderer.m_BufferSize.Y - 1;      // and rows 0 .. LastRow
     const int64_t DeltaX = x1 > x0 ? int64_t(x1) - x0 : int64_t(x0) - x1;
     const int64_t DeltaY = y1 > y0 ? int64_t(y1) - y0 : int64_t(y0) - y1;
     const bool    Steep = DeltaY > DeltaX;
@@ -143,7 +134,7 @@ void DrawLine(int x0, int y0, int x1, int y1)
         return;   // both ends in one cell: nothing is drawn
 
     // Steps k = 0 .. dA visit a = a0 + k StepA; keep those with 0 <= a <= LastA.
-    const int64_t LastA = Steep ? LAST_ROW : LAST_COLUMN;
+    const int64_t LastA = Steep ? LastRow : LastColumn;
     int64_t FirstStep = StepA > 0 ? -a0 : a0 - LastA;
     int64_t LastStep = StepA > 0 ? LastA - a0 : a0;
     if (FirstStep < 0)
@@ -163,8 +154,8 @@ void DrawLine(int x0, int y0, int x1, int y1)
     {
         const int64_t Column = Steep ? b : a;
         const int64_t Row = Steep ? a : b;
-        if (Column >= 0 && Column <= LAST_COLUMN && Row >= 0 && Row <= LAST_ROW)
-            g_Renderer.SetChar(g_LineChar, g_LineColor, static_cast<int>(Column), static_cast<int>(Row));
+        if (Column >= 0 && Column <= LastColumn && Row >= 0 && Row <= LastRow)
+            g_Renderer.SetChar(Character, Color, static_cast<int>(Column), static_cast<int>(Row));
         Error += dB;
         if (2 * Error >= dA)
         {

@@ -11,16 +11,11 @@
 #include "entities.h"
 
 //----------------------------------------------------------------------------------
-// Global Variables
-//----------------------------------------------------------------------------------
-extern char          g_LineChar;    // character of the line being drawn
-extern unsigned char g_LineColor;   // colour attribute of the line being drawn
-
-//----------------------------------------------------------------------------------
 // Module Functions
 //----------------------------------------------------------------------------------
 bool MapToCell(const Vector& Point, int& Column, int& Row);   // projects Point; false when it is not in front of the camera or its cell lies outside 32-bit range
 void DrawWorld();                                            // DrawEntity for every entity of g_Entities, lowest layer first
 void DrawEntity(SEntity& Entity);                            // the entity's mesh at its pose, and an explosion's debris dots
 void DrawMesh(const SMesh& Mesh);                            // every line of the mesh through g_WorldViewProjection, in mesh order
-void DrawLine(int x0, int y0, int x1, int y1);               // Bresenham walk from (x0, y0) to (x1, y1) inclusive; writes only the on-screen cells
+void DrawLine(int x0, int y0, int x1, int y1,
+              char Character, unsigned char Color);          // Bresenham walk from (x0, y0) to (x1, y1) inclusive; writes only the cells inside the renderer's buffer

@@ -41,9 +41,7 @@ struct SEnemyBehaviour
 // Constants
 //----------------------------------------------------------------------------------
 static const float  PI            = 3.1415927f;
-static const float  SPREAD_ANGLE  = 0.43633232f;         // yaw of a boss's side shots (25 degrees)
 static const Vector SPAWN_EFFECT_DROP(0.0f, 0.0f, 0.5f); // the spawn flash stands on the ground below the enemy
-static const Vector WORLD_UP(0.0f, 0.0f, 1.0f);
 
 static const SEnemyBehaviour SHIP_BEHAVIOUR = {
     6.0f,               // m_MinSpawnDistance
@@ -146,17 +144,7 @@ static void TurnEnemy(SEntity& Enemy, const SEnemyBehaviour& Behaviour, float Si
 static void FireEnemyVolley(SEntity& Enemy, const SEnemyBehaviour& Behaviour)
 {
     g_AudioSystem->Play(g_ShipShotSound, Enemy.m_Location);
-    SpawnShot(Enemy.m_Location, Enemy.m_Orientation, &Enemy);
-    if (Behaviour.m_FiresSpread)
-    {
-        Vector LeftOrientation = Enemy.m_Orientation;
-        LeftOrientation.z += SPREAD_ANGLE;
-        SpawnShot(Enemy.m_Location, LeftOrientation, &Enemy);
-
-        Vector RightOrientation = Enemy.m_Orientation;
-        RightOrientation.z -= SPREAD_ANGLE;
-        SpawnShot(Enemy.m_Location, RightOrientation, &Enemy);
-    }
+    FireVolley(Enemy, Behaviour.m_FiresSpread);
     Enemy.m_Timer = Behaviour.m_ReloadTime;
 }
 

@@ -32,81 +32,75 @@ bool   g_HasSpread   = false;
 //----------------------------------------------------------------------------------
 // Slot choice
 //----------------------------------------------------------------------------------
-// Bounded pools: the free slot of lowest index, or nothing. A slot of the wrong kind is reported
-// and then used like any other.
+// One pool's slot-choice rule. A bounded pool takes the free slot of lowest index, or nothing. A
+// recycling pool takes a free slot at once; with none free it reuses the live slot closest to the
+// end of its life, the lowest index among equal timers (only a strictly smaller timer replaces the
+// best so far). A slot of the wrong kind is reported and then used like any other. Each pool keeps
+// its own report texts and ignore flags, so ignoring one pool's check leaves the others armed.
+struct SSlotRule
+{
+    Array<SEntity>&      m_Pool;
+    unsigned int         m_Count;                // slots walked: the pool's fixed count
+    SEntity::EEntityType m_Kind;                 // the kind every slot must have
+    bool                 m_Recycles;             // with no free slot, reuse the live one closest to its end
+    const char*          m_KindCheck;            // the kind check as its report names it
+    const char*          m_BestCheck;            // recycling: the check that a slot was found
+    bool                 m_KindIgnored;
+    bool                 m_BestIgnored;
+};
+
+static SSlotRule s_ShipSlots = {g_Ships, NUM_SHIPS, SEntity::EET_Ship, false,
+                                "Ship->m_Type == SEntity::EET_Ship", nullptr, false, false};
+static SSlotRule s_BossSlots = {g_Bosses, NUM_BOSSES, SEntity::EET_Boss, false,
+                                "Boss->m_Type == SEntity::EET_Boss", nullptr, false, false};
+static SSlotRule s_ShotSlots = {g_Shots, NUM_SHOTS, SEntity::EET_Shot, true,
+                                "Shot->m_Type == SEntity::EET_Shot", "BestShot", false, false};
+static SSlotRule s_ExplosionSlots = {g_Explosions, NUM_EXPLOSIONS, SEntity::EET_Explosion, true,
+                                     "Explosion->m_Type == SEntity::EET_Explosion", "BestExplosion", false, false};
+static SSlotRule s_SpawnEffectSlots = {g_SpawnEffects, NUM_SPAWN_EFFECTS, SEntity::EET_SpawnEffect, true,
+                                       "SpawnEffect->m_Type == SEntity::EET_SpawnEffect", "BestSpawnEffect", false, false};
+
+static SEntity* ChooseSlot(SSlotRule& Rule)
+{
+    SEntity* pBest = nullptr;
+    for (unsigned int i = 0; i < Rule.m_Count; ++i)
+    {
+        SEntity* pSlot = &Rule.m_Pool[i];
+        if (!Rule.m_KindIgnored && pSlot->m_Type != Rule.m_Kind)
+            ReportFailedCheck(Rule.m_KindCheck, "", __PRETTY_FUNCTION__, __FILE__, __LINE__, &Rule.m_KindIgnored);
+        if (pSlot->m_Dead)
+            return pSlot;
+        if (Rule.m_Recycles && (!pBest || pBest->m_Timer > pSlot->m_Timer))
+            pBest = pSlot;
+    }
+    if (Rule.m_Recycles && !pBest && !Rule.m_BestIgnored)
+        ReportFailedCheck(Rule.m_BestCheck, "", __PRETTY_FUNCTION__, __FILE__, __LINE__, &Rule.m_BestIgnored);
+    return pBest;
+}
+
 SEntity* ChooseShipSlot()
 {
-    for (unsigned int i = 0; i < NUM_SHIPS; ++i)
-    {
-        SEntity* Ship = &g_Ships[i];
-        ASSERT(Ship->m_Type == SEntity::EET_Ship);
-        if (Ship->m_Dead)
-            return Ship;
-    }
-    return nullptr;
+    return ChooseSlot(s_ShipSlots);
 }
 
 SEntity* ChooseBossSlot()
 {
-    for (unsigned int i = 0; i < NUM_BOSSES; ++i)
-    {
-        SEntity* Boss = &g_Bosses[i];
-        ASSERT(Boss->m_Type == SEntity::EET_Boss);
-        if (Boss->m_Dead)
-            return Boss;
-    }
-    return nullptr;
+    return ChooseSlot(s_BossSlots);
 }
 
-// Recycling pools: a free slot is taken at once; with none free, the live slot closest to the end
-// of its life is reused, the lowest index among equal timers (only a strictly smaller timer
-// replaces the best so far).
 SEntity* ChooseShotSlot()
 {
-    SEntity* BestShot = nullptr;
-    for (unsigned int i = 0; i < NUM_SHOTS; ++i)
-    {
-        SEntity* Shot = &g_Shots[i];
-        ASSERT(Shot->m_Type == SEntity::EET_Shot);
-        if (Shot->m_Dead)
-            return Shot;
-        if (!BestShot || BestShot->m_Timer > Shot->m_Timer)
-            BestShot = Shot;
-    }
-    ASSERT(BestShot);
-    return BestShot;
+    return ChooseSlot(s_ShotSlots);
 }
 
 SEntity* ChooseExplosionSlot()
 {
-    SEntity* BestExplosion = nullptr;
-    for (unsigned int i = 0; i < NUM_EXPLOSIONS; ++i)
-    {
-        SEntity* Explosion = &g_Explosions[i];
-        ASSERT(Explosion->m_Type == SEntity::EET_Explosion);
-        if (Explosion->m_Dead)
-            return Explosion;
-        if (!BestExplosion || BestExplosion->m_Timer > Explosion->m_Timer)
-            BestExplosion = Explosion;
-    }
-    ASSERT(BestExplosion);
-    return BestExplosion;
+    return ChooseSlot(s_ExplosionSlots);
 }
 
 SEntity* ChooseSpawnEffectSlot()
 {
-    SEntity* BestSpawnEffect = nullptr;
-    for (unsigned int i = 0; i < NUM_SPAWN_EFFECTS; ++i)
-    {
-        SEntity* SpawnEffect = &g_SpawnEffects[i];
-        ASSERT(SpawnEffect->m_Type == SEntity::EET_SpawnEffect);
-        if (SpawnEffect->m_Dead)
-            return SpawnEffect;
-        if (!BestSpawnEffect || BestSpawnEffect->m_Timer > SpawnEffect->m_Timer)
-            BestSpawnEffect = SpawnEffect;
-    }
-    ASSERT(BestSpawnEffect);
-    return BestSpawnEffect;
+    return ChooseSlot(s_SpawnEffectSlots);
 }
 
 //----------------------------------------------------------------------------------

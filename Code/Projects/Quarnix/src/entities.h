@@ -26,6 +26,8 @@ constexpr unsigned int NUM_EXPLOSIONS    = 5;    // g_Explosions slots
 constexpr unsigned int NUM_SPAWN_EFFECTS = 12;   // g_SpawnEffects slots
 constexpr unsigned int NUM_PARTICLES     = 14;   // debris particles of one explosion
 
+const Vector WORLD_UP(0.0f, 0.0f, 1.0f);         // +Z: the world's up axis
+
 // Draw layers, the keys of g_Entities: a higher layer is drawn over a lower one.
 enum EDrawLayer : unsigned int
 {

@@ -20,7 +20,6 @@
 //----------------------------------------------------------------------------------
 static const float MOVE_SPEED   = 3.5f;          // units per second, forward, back and sideways
 static const float TURN_RATE    = 2.5f;          // radians per second
-static const float SPREAD_ANGLE = 0.43633232f;   // yaw of the side shots of a spread volley (25 degrees)
 
 // The radar: an 11 x 11 frame in the top-right corner around a 9 x 9 face.
 static const int           RADAR_FRAME_COLUMN = 69;
@@ -40,26 +39,15 @@ static const unsigned char BOSS_BLIP_COLOR    = 14;        // yellow
 static const unsigned char SHOT_BLIP_COLOR    = 142;       // yellow on dark grey
 
 static const Vector SOUND_AT_LISTENER(0.0f, 0.0f, 0.0f);   // where the cockpit's own sounds play
-static const Vector WORLD_UP(0.0f, 0.0f, 1.0f);
 
 //----------------------------------------------------------------------------------
 // Update
 //----------------------------------------------------------------------------------
 // One volley per key press, with no other rate limit.
-static void FireVolley()
+static void FirePlayerVolley()
 {
     g_AudioSystem->Play(g_HasPower ? g_PowerShotSound : g_CockpitShotSound, SOUND_AT_LISTENER);
-    SpawnShot(g_Player.m_Location, g_Player.m_Orientation, &g_Player);
-    if (!g_HasSpread)
-        return;
-
-    Vector LeftOrientation = g_Player.m_Orientation;
-    LeftOrientation.z += SPREAD_ANGLE;
-    SpawnShot(g_Player.m_Location, LeftOrientation, &g_Player);
-
-    Vector RightOrientation = g_Player.m_Orientation;
-    RightOrientation.z -= SPREAD_ANGLE;
-    SpawnShot(g_Player.m_Location, RightOrientation, &g_Player);
+    FireVolley(g_Player, g_HasSpread);
 }
 
 // The camera has not moved yet this frame, so the listener trails the player by one frame.
@@ -133,7 +121,7 @@ void TickPlayer(float DeltaTime)
         g_Player.m_Orientation.z -= TURN_RATE * DeltaTime;
 
     if (g_Keyboard.OnRise(EVK_Space) || g_Keyboard.OnRise(EVK_Control))
-        FireVolley();
+        FirePlayerVolley();
 
     UpdateListener();
     PickUpPowerUps();

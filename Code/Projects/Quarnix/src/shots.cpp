@@ -19,6 +19,7 @@
 static const float  SHOT_SPEED    = 8.0f;                    // units per second
 static const float  SHOT_LIFETIME = 1.5f;                    // seconds, so an unused shot travels 12 units
 static const Vector EXPLOSION_DROP(0.0f, 0.0f, 0.5f);        // an explosion sits this far below the wreck
+static const float  SPREAD_ANGLE  = 0.43633232f;             // yaw of the side shots of a spread volley (25 degrees)
 
 //----------------------------------------------------------------------------------
 // Firing
@@ -36,6 +37,22 @@ void SpawnShot(const Vector& Location, const Vector& Orientation, SEntity* pOwne
     Shot->m_Orientation = Orientation;
     Shot->m_Owner       = pOwner;
     Shot->m_Piercing    = pOwner && pOwner->m_Type == SEntity::EET_Player && g_HasPower;
+}
+
+// The straight shot first, then the left and the right one: the slot order of a volley.
+void FireVolley(SEntity& Shooter, bool Spread)
+{
+    SpawnShot(Shooter.m_Location, Shooter.m_Orientation, &Shooter);
+    if (!Spread)
+        return;
+
+    Vector LeftOrientation = Shooter.m_Orientation;
+    LeftOrientation.z += SPREAD_ANGLE;
+    SpawnShot(Shooter.m_Location, LeftOrientation, &Shooter);
+
+    Vector RightOrientation = Shooter.m_Orientation;
+    RightOrientation.z -= SPREAD_ANGLE;
+    SpawnShot(Shooter.m_Location, RightOrientation, &Shooter);
 }
 
 //----------------------------------------------------------------------------------

@@ -46,9 +46,7 @@ std::vector<SCellPos> PlainWalkOnScreen(int64_t x0, int64_t y0, int64_t x1, int6
 std::vector<SCellPos> DrawnCells(int x0, int y0, int x1, int y1)
 {
     g_Renderer.Clear();
-    g_LineChar = '#';
-    g_LineColor = 7;
-    DrawLine(x0, y0, x1, y1);
+    DrawLine(x0, y0, x1, y1, '#', 7);
     return WrittenCells();
 }
 

@@ -43,11 +43,11 @@ void SetUpBusyScene()
                 Entity.m_ParticleLocations[Particle] = Entity.m_Location + RandomVector(Vector(-1, -1, -1), Vector(1, 1, 1));
         }
     };
-    Scatter(g_Ships, NUM_SHIPS, 8.0f);
-    Scatter(g_Bosses, NUM_BOSSES, 8.0f);
-    Scatter(g_Shots, NUM_SHOTS, 4.0f);
-    Scatter(g_Explosions, NUM_EXPLOSIONS, 6.0f);
-    Scatter(g_SpawnEffects, NUM_SPAWN_EFFECTS, 6.0f);
+    Scatter(g_Ships, kNumShips, 8.0f);
+    Scatter(g_Bosses, kNumBosses, 8.0f);
+    Scatter(g_Shots, kNumShots, 4.0f);
+    Scatter(g_Explosions, kNumExplosions, 6.0f);
+    Scatter(g_SpawnEffects, kNumSpawnEffects, 6.0f);
     for (SEntity* pPowerUp : {&g_PUpHeal, &g_PUpSpread, &g_PUpPower})
     {
         pPowerUp->m_Dead = false;
@@ -133,19 +133,19 @@ void PlainWalk(int x0, int y0, int x1, int y1)
 
 // A strut whose far end lies just beyond the near plane and a long way to the side: its end
 // projects about a million columns away.
-const int FAR_LINE[4] = {40, 13, 1200000, -380000};
+const int kFarLine[4] = {40, 13, 1200000, -380000};
 
 void BM_DrawLineFarEndClipped(benchmark::State& State)
 {
     for (auto _ : State)
-        DrawLine(FAR_LINE[0], FAR_LINE[1], FAR_LINE[2], FAR_LINE[3], '#', 7);
+        DrawLine(kFarLine[0], kFarLine[1], kFarLine[2], kFarLine[3], '#', 7);
 }
 BENCHMARK(BM_DrawLineFarEndClipped);
 
 void BM_DrawLineFarEndPlainWalk(benchmark::State& State)
 {
     for (auto _ : State)
-        PlainWalk(FAR_LINE[0], FAR_LINE[1], FAR_LINE[2], FAR_LINE[3]);
+        PlainWalk(kFarLine[0], kFarLine[1], kFarLine[2], kFarLine[3]);
 }
 BENCHMARK(BM_DrawLineFarEndPlainWalk);
 

@@ -25,7 +25,7 @@
 namespace
 {
 
-const float PI = 3.1415927f;
+const float kPi = 3.1415927f;
 
 // Takes every call and does nothing.
 class NullAudioSystem : public IAudioSystem
@@ -87,9 +87,9 @@ void SetUpBusyField()
     g_Player.m_Dead = false;
     g_Player.m_Location = Vector(0.0f, 0.0f, 0.5f);
     g_Player.m_Orientation = Vector(0.0f, 0.0f, 0.3f);
-    for (unsigned i = 0; i < NUM_SHIPS; ++i)
+    for (unsigned i = 0; i < kNumShips; ++i)
     {
-        const float Yaw = 2.0f * PI * float(i) / float(NUM_SHIPS);
+        const float Yaw = 2.0f * kPi * float(i) / float(kNumShips);
         SEntity& Ship = g_Ships[i];
         Ship.m_Dead = false;
         Ship.m_Location = GetForwardFromAngles(Vector(0.0f, 0.0f, Yaw)) * 9.0f + Vector(0.0f, 0.0f, 0.5f);
@@ -97,9 +97,9 @@ void SetUpBusyField()
         Ship.m_Timer = 0.5f;
         Ship.m_SoundTimer = 1.0f;
     }
-    for (unsigned i = 0; i < NUM_BOSSES; ++i)
+    for (unsigned i = 0; i < kNumBosses; ++i)
     {
-        const float Yaw = 2.0f * PI * (float(i) + 0.5f) / float(NUM_BOSSES);
+        const float Yaw = 2.0f * kPi * (float(i) + 0.5f) / float(kNumBosses);
         SEntity& Boss = g_Bosses[i];
         Boss.m_Dead = false;
         Boss.m_Location = GetForwardFromAngles(Vector(0.0f, 0.0f, Yaw)) * 12.0f + Vector(0.0f, 0.0f, 0.5f);
@@ -107,17 +107,17 @@ void SetUpBusyField()
         Boss.m_Timer = 1.0f;
         Boss.m_SoundTimer = 0.5f;
     }
-    for (unsigned i = 0; i < NUM_SHOTS; ++i)
+    for (unsigned i = 0; i < kNumShots; ++i)
         g_Shots[i].m_Dead = true;
-    for (unsigned i = 0; i < NUM_SHOTS; ++i)
+    for (unsigned i = 0; i < kNumShots; ++i)
     {
-        const float Yaw = 2.0f * PI * (float(i) + 0.25f) / float(NUM_SHOTS);
+        const float Yaw = 2.0f * kPi * (float(i) + 0.25f) / float(kNumShots);
         SpawnShot(Vector(0.0f, 0.0f, 0.5f) + GetForwardFromAngles(Vector(0.0f, 0.0f, Yaw)) * 2.0f,
                   Vector(0.0f, 0.0f, Yaw), &g_Player);
     }
-    for (unsigned i = 0; i < NUM_EXPLOSIONS; ++i)
+    for (unsigned i = 0; i < kNumExplosions; ++i)
         g_Explosions[i].m_Dead = true;
-    for (unsigned i = 0; i < NUM_EXPLOSIONS; ++i)
+    for (unsigned i = 0; i < kNumExplosions; ++i)
         SpawnExplosion(Vector(float(i) - 2.0f, 6.0f, 0.0f));
 }
 

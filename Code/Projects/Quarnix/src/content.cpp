@@ -9,12 +9,12 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-static const unsigned int HORIZON_CORNERS = 32;            // corners of the mountain ring
-static const float        HORIZON_RADIUS = 20.0f;          // distance of the ring from the origin
-static const float        HORIZON_STEP = 0.19634955f;      // yaw between corners, pi/16
-static const float        HORIZON_LOW = 1.0f;              // lowest corner height
-static const float        HORIZON_HIGH = 8.0f;             // highest corner height
-static const float        TREE_SPREAD = 14.0f;             // trees stand within this many units along x and y
+static const unsigned int kHorizonCorners = 32;            // corners of the mountain ring
+static const float        kHorizonRadius = 20.0f;          // distance of the ring from the origin
+static const float        kHorizonStep = 0.19634955f;      // yaw between corners, pi/16
+static const float        kHorizonLow = 1.0f;              // lowest corner height
+static const float        kHorizonHigh = 8.0f;             // highest corner height
+static const float        kTreeSpread = 14.0f;             // trees stand within this many units along x and y
 
 //----------------------------------------------------------------------------------
 // Types
@@ -80,15 +80,15 @@ static void AddPolyline(SMesh& Mesh, const Vector* pPoints, unsigned int NumPoin
 // left, each of random height, closed at its first corner. The yaw accumulates in single precision.
 static void BuildHorizonMesh()
 {
-    const float FirstHeight = RandomFloat(HORIZON_LOW, HORIZON_HIGH);
-    const Vector First(0.0f, HORIZON_RADIUS, FirstHeight);
+    const float FirstHeight = RandomFloat(kHorizonLow, kHorizonHigh);
+    const Vector First(0.0f, kHorizonRadius, FirstHeight);
     Vector From = First;
     float Yaw = 0.0f;
-    for (unsigned int i = 1; i < HORIZON_CORNERS; ++i)
+    for (unsigned int i = 1; i < kHorizonCorners; ++i)
     {
-        Yaw += HORIZON_STEP;
+        Yaw += kHorizonStep;
         const Vector Forward = GetForwardFromAngles(Vector(0.0f, 0.0f, Yaw));
-        const Vector To(HORIZON_RADIUS * Forward.x, HORIZON_RADIUS * Forward.y, RandomFloat(HORIZON_LOW, HORIZON_HIGH));
+        const Vector To(kHorizonRadius * Forward.x, kHorizonRadius * Forward.y, RandomFloat(kHorizonLow, kHorizonHigh));
         AddLine(g_HorizonMesh, From, To, '.', 7);
         From = To;
     }
@@ -359,40 +359,40 @@ void InitContent()
     SetUpEntity(g_Horizon, g_HorizonMesh, SEntity::EET_Horizon, 0.0f, false, Vector(0, 0, 0), EDL_Horizon);
 
     BuildTreeMesh();
-    FillPool(g_Trees, NUM_TREES, g_TreeMesh, SEntity::EET_Tree, 0.0f, false);
-    for (unsigned int i = 0; i < NUM_TREES; ++i)
-        g_Trees[i].m_Location = RandomVector(Vector(-TREE_SPREAD, -TREE_SPREAD, 0.0f), Vector(TREE_SPREAD, TREE_SPREAD, 0.0f));
-    RegisterPool(g_Trees, NUM_TREES, EDL_Trees);
+    FillPool(g_Trees, kNumTrees, g_TreeMesh, SEntity::EET_Tree, 0.0f, false);
+    for (unsigned int i = 0; i < kNumTrees; ++i)
+        g_Trees[i].m_Location = RandomVector(Vector(-kTreeSpread, -kTreeSpread, 0.0f), Vector(kTreeSpread, kTreeSpread, 0.0f));
+    RegisterPool(g_Trees, kNumTrees, EDL_Trees);
 
     BuildShipMesh();
-    FillPool(g_Ships, NUM_SHIPS, g_ShipMesh, SEntity::EET_Ship, 1.0f, true);
-    RegisterPool(g_Ships, NUM_SHIPS, EDL_Enemies);
+    FillPool(g_Ships, kNumShips, g_ShipMesh, SEntity::EET_Ship, 1.0f, true);
+    RegisterPool(g_Ships, kNumShips, EDL_Enemies);
 
     BuildBossMesh();
-    FillPool(g_Bosses, NUM_BOSSES, g_BossMesh, SEntity::EET_Boss, 1.5f, true);
-    RegisterPool(g_Bosses, NUM_BOSSES, EDL_Enemies);
+    FillPool(g_Bosses, kNumBosses, g_BossMesh, SEntity::EET_Boss, 1.5f, true);
+    RegisterPool(g_Bosses, kNumBosses, EDL_Enemies);
 
     BuildShotMesh();
-    FillPool(g_Shots, NUM_SHOTS, g_ShotMesh, SEntity::EET_Shot, 0.2f, true);
-    RegisterPool(g_Shots, NUM_SHOTS, EDL_Shots);
+    FillPool(g_Shots, kNumShots, g_ShotMesh, SEntity::EET_Shot, 0.2f, true);
+    RegisterPool(g_Shots, kNumShots, EDL_Shots);
 
     // Every explosion carries its debris arrays from the start, so spawning never allocates.
     BuildExplosionMesh();
-    FillPool(g_Explosions, NUM_EXPLOSIONS, g_ExplosionMesh, SEntity::EET_Explosion, 0.0f, true);
-    for (unsigned int i = 0; i < NUM_EXPLOSIONS; ++i)
+    FillPool(g_Explosions, kNumExplosions, g_ExplosionMesh, SEntity::EET_Explosion, 0.0f, true);
+    for (unsigned int i = 0; i < kNumExplosions; ++i)
     {
         SEntity& Explosion = g_Explosions[i];
-        for (unsigned int Particle = 0; Particle < NUM_PARTICLES; ++Particle)
+        for (unsigned int Particle = 0; Particle < kNumParticles; ++Particle)
         {
             Explosion.m_ParticleLocations.PushBack(Vector(0, 0, 0));
             Explosion.m_ParticleVelocities.PushBack(Vector(0, 0, 0));
         }
     }
-    RegisterPool(g_Explosions, NUM_EXPLOSIONS, EDL_Effects);
+    RegisterPool(g_Explosions, kNumExplosions, EDL_Effects);
 
     BuildSpawnEffectMesh();
-    FillPool(g_SpawnEffects, NUM_SPAWN_EFFECTS, g_SpawnEffectMesh, SEntity::EET_SpawnEffect, 0.0f, true);
-    RegisterPool(g_SpawnEffects, NUM_SPAWN_EFFECTS, EDL_Effects);
+    FillPool(g_SpawnEffects, kNumSpawnEffects, g_SpawnEffectMesh, SEntity::EET_SpawnEffect, 0.0f, true);
+    RegisterPool(g_SpawnEffects, kNumSpawnEffects, EDL_Effects);
 
     BuildCockpitMesh();
     SetUpEntity(g_Player, g_CockpitMesh, SEntity::EET_Player, 1.0f, false, Vector(0, 0, 0.5f), EDL_Cockpit);

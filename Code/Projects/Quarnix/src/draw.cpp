@@ -10,14 +10,14 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-static const float COLUMN_SCALE = 40.0f;         // half the screen width in cells
-static const float COLUMN_OFFSET = 40.5f;        // screen centre column plus a half for rounding
-static const float ROW_SCALE = 12.5f;            // half the screen height in cells
-static const float ROW_OFFSET = 13.0f;           // screen centre row
-static const float INT_RANGE_END = 2147483648.0f; // 2^31: the first float beyond a 32-bit cell coordinate
-static const char  DEBRIS_CHAR = '.';
-static const int   DEBRIS_NEAR_COLOR = 12;       // bright red: the first half of the particles
-static const int   DEBRIS_FAR_COLOR = 14;        // yellow: the second half
+static const float kColumnScale = 40.0f;         // half the screen width in cells
+static const float kColumnOffset = 40.5f;        // screen centre column plus a half for rounding
+static const float kRowScale = 12.5f;            // half the screen height in cells
+static const float kRowOffset = 13.0f;           // screen centre row
+static const float kIntRangeEnd = 2147483648.0f; // 2^31: the first float beyond a 32-bit cell coordinate
+static const char  kDebrisChar = '.';
+static const int   kDebrisNearColor = 12;       // bright red: the first half of the particles
+static const int   kDebrisFarColor = 14;        // yellow: the second half
 
 //----------------------------------------------------------------------------------
 // Cell mapping
@@ -26,7 +26,7 @@ static const int   DEBRIS_FAR_COLOR = 14;        // yellow: the second half
 // beyond 32 bits have no cell.
 static bool TruncateToCell(float Value, int& Cell)
 {
-    if (!(Value >= -INT_RANGE_END && Value < INT_RANGE_END))
+    if (!(Value >= -kIntRangeEnd && Value < kIntRangeEnd))
         return false;
     Cell = static_cast<int>(Value);
     return true;
@@ -42,8 +42,8 @@ bool MapToCell(const Vector& Point, int& Column, int& Row)
     const float Reciprocal = 1.0f / Clip.w;
     const float x = Clip.x * Reciprocal;
     const float y = Clip.y * Reciprocal;
-    const float ColumnValue = x * COLUMN_SCALE + COLUMN_OFFSET;
-    const float RowValue = ROW_OFFSET - y * ROW_SCALE;
+    const float ColumnValue = x * kColumnScale + kColumnOffset;
+    const float RowValue = kRowOffset - y * kRowScale;
     return TruncateToCell(ColumnValue, Column) && TruncateToCell(RowValue, Row);
 }
 
@@ -74,7 +74,7 @@ void DrawEntity(SEntity& Entity)
 
     // Debris positions are in world space; each is a single dot written over the mesh.
     SetWorldMatrix(Matrix());
-    for (unsigned int i = 0; i < NUM_PARTICLES; ++i)
+    for (unsigned int i = 0; i < kNumParticles; ++i)
     {
         const Vector& Particle = Entity.m_ParticleLocations[i];
         int Column;
@@ -83,7 +83,7 @@ void DrawEntity(SEntity& Entity)
             continue;
         if (Column < 0 || Column >= g_Renderer.m_BufferSize.X || Row < 0 || Row >= g_Renderer.m_BufferSize.Y)
             continue;
-        g_Renderer.SetChar(DEBRIS_CHAR, i >= NUM_PARTICLES / 2 ? DEBRIS_FAR_COLOR : DEBRIS_NEAR_COLOR, Column, Row);
+        g_Renderer.SetChar(kDebrisChar, i >= kNumParticles / 2 ? kDebrisFarColor : kDebrisNearColor, Column, Row);
     }
 }
 

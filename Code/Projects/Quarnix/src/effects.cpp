@@ -14,12 +14,12 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-static const float  EXPLOSION_LIFETIME    = 0.6f;    // seconds
-static const float  SPAWN_EFFECT_LIFETIME = 0.4f;    // seconds
-static const float  PARTICLE_RISE         = 0.3f;    // debris starts this far above the explosion point
-static const float  PARTICLE_SPEED        = 4.0f;    // units per second
-static const Vector PARTICLE_ANGLES_MIN(-1.5707964f, 0.0f, -3.1415927f);   // pitch, roll, yaw of a debris heading
-static const Vector PARTICLE_ANGLES_MAX(1.5707964f, 0.0f, 3.1415927f);
+static const float  kExplosionLifetime    = 0.6f;    // seconds
+static const float  kSpawnEffectLifetime = 0.4f;    // seconds
+static const float  kParticleRise         = 0.3f;    // debris starts this far above the explosion point
+static const float  kParticleSpeed        = 4.0f;    // units per second
+static const Vector kParticleAnglesMin(-1.5707964f, 0.0f, -3.1415927f);   // pitch, roll, yaw of a debris heading
+static const Vector kParticleAnglesMax(1.5707964f, 0.0f, 3.1415927f);
 
 //----------------------------------------------------------------------------------
 // Explosions
@@ -32,18 +32,18 @@ void SpawnExplosion(const Vector& Location)
     if (!Explosion)
         return;   // an empty pool, already reported
 
-    Explosion->m_Timer       = EXPLOSION_LIFETIME;
+    Explosion->m_Timer       = kExplosionLifetime;
     Explosion->m_Dead        = false;
     Explosion->m_Location    = Location;
     Explosion->m_Orientation = g_Player.m_Orientation;
 
-    for (unsigned int i = 0; i < NUM_PARTICLES; ++i)
+    for (unsigned int i = 0; i < kNumParticles; ++i)
     {
         Vector& Particle = Explosion->m_ParticleLocations[i];
         Particle = Location;
-        Particle.z += PARTICLE_RISE;
-        const Vector Angles = RandomVector(PARTICLE_ANGLES_MIN, PARTICLE_ANGLES_MAX);
-        Explosion->m_ParticleVelocities[i] = GetForwardFromAngles(Angles) * PARTICLE_SPEED;
+        Particle.z += kParticleRise;
+        const Vector Angles = RandomVector(kParticleAnglesMin, kParticleAnglesMax);
+        Explosion->m_ParticleVelocities[i] = GetForwardFromAngles(Angles) * kParticleSpeed;
     }
 
     g_AudioSystem->Play(g_ExplosionSound, Location);
@@ -52,7 +52,7 @@ void SpawnExplosion(const Vector& Location)
 // The debris still moves in the tick that ends the explosion's life.
 void TickExplosions(float DeltaTime)
 {
-    for (unsigned int Slot = 0; Slot < NUM_EXPLOSIONS; ++Slot)
+    for (unsigned int Slot = 0; Slot < kNumExplosions; ++Slot)
     {
         SEntity* Explosion = &g_Explosions[Slot];
         ASSERT(Explosion->m_Type == SEntity::EET_Explosion);
@@ -63,7 +63,7 @@ void TickExplosions(float DeltaTime)
         if (Explosion->m_Timer <= 0.0f)
             Explosion->m_Dead = true;
 
-        for (unsigned int i = 0; i < NUM_PARTICLES; ++i)
+        for (unsigned int i = 0; i < kNumParticles; ++i)
             Explosion->m_ParticleLocations[i] += Explosion->m_ParticleVelocities[i] * DeltaTime;
     }
 }
@@ -77,7 +77,7 @@ void SpawnSpawnEffect(const Vector& Location)
     if (!SpawnEffect)
         return;   // an empty pool, already reported
 
-    SpawnEffect->m_Timer       = SPAWN_EFFECT_LIFETIME;
+    SpawnEffect->m_Timer       = kSpawnEffectLifetime;
     SpawnEffect->m_Dead        = false;
     SpawnEffect->m_Location    = Location;
     SpawnEffect->m_Orientation = g_Player.m_Orientation;
@@ -87,7 +87,7 @@ void SpawnSpawnEffect(const Vector& Location)
 
 void TickSpawnEffects(float DeltaTime)
 {
-    for (unsigned int Slot = 0; Slot < NUM_SPAWN_EFFECTS; ++Slot)
+    for (unsigned int Slot = 0; Slot < kNumSpawnEffects; ++Slot)
     {
         SEntity* SpawnEffect = &g_SpawnEffects[Slot];
         ASSERT(SpawnEffect->m_Type == SEntity::EET_SpawnEffect);

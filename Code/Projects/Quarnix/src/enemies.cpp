@@ -40,10 +40,9 @@ struct SEnemyBehaviour
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-static const float  PI            = 3.1415927f;
-static const Vector SPAWN_EFFECT_DROP(0.0f, 0.0f, 0.5f); // the spawn flash stands on the ground below the enemy
+static const Vector kSpawnEffectDrop(0.0f, 0.0f, 0.5f); // the spawn flash stands on the ground below the enemy
 
-static const SEnemyBehaviour SHIP_BEHAVIOUR = {
+static const SEnemyBehaviour kShipBehaviour = {
     6.0f,               // m_MinSpawnDistance
     15.0f,              // m_MaxSpawnDistance
     0.8f,               // m_ReloadTime
@@ -58,7 +57,7 @@ static const SEnemyBehaviour SHIP_BEHAVIOUR = {
     &g_ShipSound,       // m_pEngineSound
 };
 
-static const SEnemyBehaviour BOSS_BEHAVIOUR = {
+static const SEnemyBehaviour kBossBehaviour = {
     8.0f,               // m_MinSpawnDistance
     15.0f,              // m_MaxSpawnDistance
     2.0f,               // m_ReloadTime
@@ -83,27 +82,27 @@ static void SpawnEnemy(SEntity* Enemy, const SEnemyBehaviour& Behaviour)
     if (!Enemy)
         return;   // every slot is live: no enemy, no effect, no sound
 
-    const Vector Direction = GetForwardFromAngles(Vector(0.0f, 0.0f, RandomFloat(-PI, PI)));
+    const Vector Direction = GetForwardFromAngles(Vector(0.0f, 0.0f, RandomFloat(-kPi, kPi)));
     const float  Distance  = RandomFloat(Behaviour.m_MinSpawnDistance, Behaviour.m_MaxSpawnDistance);
     const Vector Location  = g_Player.m_Location + Direction * Distance;
 
     Enemy->m_Dead          = false;
     Enemy->m_Location      = Location;
-    Enemy->m_Orientation.z = RandomFloat(-PI, PI);
+    Enemy->m_Orientation.z = RandomFloat(-kPi, kPi);
     Enemy->m_Timer         = Behaviour.m_ReloadTime;
     Enemy->m_SoundTimer    = Behaviour.m_SoundPeriod;
 
-    SpawnSpawnEffect(Location - SPAWN_EFFECT_DROP);
+    SpawnSpawnEffect(Location - kSpawnEffectDrop);
 }
 
 void SpawnShip()
 {
-    SpawnEnemy(ChooseShipSlot(), SHIP_BEHAVIOUR);
+    SpawnEnemy(ChooseShipSlot(), kShipBehaviour);
 }
 
 void SpawnBoss()
 {
-    SpawnEnemy(ChooseBossSlot(), BOSS_BEHAVIOUR);
+    SpawnEnemy(ChooseBossSlot(), kBossBehaviour);
 }
 
 //----------------------------------------------------------------------------------
@@ -111,7 +110,7 @@ void SpawnBoss()
 //----------------------------------------------------------------------------------
 void TickShips(float DeltaTime)
 {
-    for (unsigned int Slot = 0; Slot < NUM_SHIPS; ++Slot)
+    for (unsigned int Slot = 0; Slot < kNumShips; ++Slot)
     {
         SEntity* Ship = &g_Ships[Slot];
         ASSERT(Ship->m_Type == SEntity::EET_Ship);
@@ -122,7 +121,7 @@ void TickShips(float DeltaTime)
 
 void TickBosses(float DeltaTime)
 {
-    for (unsigned int Slot = 0; Slot < NUM_BOSSES; ++Slot)
+    for (unsigned int Slot = 0; Slot < kNumBosses; ++Slot)
     {
         SEntity* Boss = &g_Bosses[Slot];
         ASSERT(Boss->m_Type == SEntity::EET_Boss);
@@ -165,7 +164,7 @@ static void TickEnemy(SEntity& Enemy, const SEnemyBehaviour& Behaviour, float De
     const Vector ToPlayer       = g_Player.m_Location - Enemy.m_Location;
     const Vector DirToPlayer    = ToPlayer.GetFastNormalized();
     const Vector Forward        = GetForwardFromAngles(Enemy.m_Orientation);
-    const Vector Right          = Forward.Cross(WORLD_UP);
+    const Vector Right          = Forward.Cross(kWorldUp);
     const float  Facing         = Forward.Dot(DirToPlayer);
     const float  Side           = Right.Dot(DirToPlayer);
     const bool   Close          = ToPlayer.LengthSquared() <= Behaviour.m_CloseRangeSquared;
@@ -192,10 +191,10 @@ static void TickEnemy(SEntity& Enemy, const SEnemyBehaviour& Behaviour, float De
 
 void TickShip(SEntity& Ship, float DeltaTime)
 {
-    TickEnemy(Ship, SHIP_BEHAVIOUR, DeltaTime);
+    TickEnemy(Ship, kShipBehaviour, DeltaTime);
 }
 
 void TickBoss(SEntity& Boss, float DeltaTime)
 {
-    TickEnemy(Boss, BOSS_BEHAVIOUR, DeltaTime);
+    TickEnemy(Boss, kBossBehaviour, DeltaTime);
 }

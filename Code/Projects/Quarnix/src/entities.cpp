@@ -49,15 +49,15 @@ struct SSlotRule
     bool                 m_BestIgnored;
 };
 
-static SSlotRule s_ShipSlots = {g_Ships, NUM_SHIPS, SEntity::EET_Ship, false,
+static SSlotRule s_ShipSlots = {g_Ships, kNumShips, SEntity::EET_Ship, false,
                                 "Ship->m_Type == SEntity::EET_Ship", nullptr, false, false};
-static SSlotRule s_BossSlots = {g_Bosses, NUM_BOSSES, SEntity::EET_Boss, false,
+static SSlotRule s_BossSlots = {g_Bosses, kNumBosses, SEntity::EET_Boss, false,
                                 "Boss->m_Type == SEntity::EET_Boss", nullptr, false, false};
-static SSlotRule s_ShotSlots = {g_Shots, NUM_SHOTS, SEntity::EET_Shot, true,
+static SSlotRule s_ShotSlots = {g_Shots, kNumShots, SEntity::EET_Shot, true,
                                 "Shot->m_Type == SEntity::EET_Shot", "BestShot", false, false};
-static SSlotRule s_ExplosionSlots = {g_Explosions, NUM_EXPLOSIONS, SEntity::EET_Explosion, true,
+static SSlotRule s_ExplosionSlots = {g_Explosions, kNumExplosions, SEntity::EET_Explosion, true,
                                      "Explosion->m_Type == SEntity::EET_Explosion", "BestExplosion", false, false};
-static SSlotRule s_SpawnEffectSlots = {g_SpawnEffects, NUM_SPAWN_EFFECTS, SEntity::EET_SpawnEffect, true,
+static SSlotRule s_SpawnEffectSlots = {g_SpawnEffects, kNumSpawnEffects, SEntity::EET_SpawnEffect, true,
                                        "SpawnEffect->m_Type == SEntity::EET_SpawnEffect", "BestSpawnEffect", false, false};
 
 static SEntity* ChooseSlot(SSlotRule& Rule)
@@ -110,14 +110,14 @@ SEntity* ChooseSpawnEffectSlot()
 // the wrong kind is reported when it is next spawned or ticked.
 void ResetPools()
 {
-    for (unsigned int i = 0; i < NUM_SHIPS; ++i)
+    for (unsigned int i = 0; i < kNumShips; ++i)
         g_Ships[i].m_Dead = true;
-    for (unsigned int i = 0; i < NUM_BOSSES; ++i)
+    for (unsigned int i = 0; i < kNumBosses; ++i)
         g_Bosses[i].m_Dead = true;
-    for (unsigned int i = 0; i < NUM_EXPLOSIONS; ++i)
+    for (unsigned int i = 0; i < kNumExplosions; ++i)
         g_Explosions[i].m_Dead = true;
-    for (unsigned int i = 0; i < NUM_SPAWN_EFFECTS; ++i)
+    for (unsigned int i = 0; i < kNumSpawnEffects; ++i)
         g_SpawnEffects[i].m_Dead = true;
-    for (unsigned int i = 0; i < NUM_SHOTS; ++i)
+    for (unsigned int i = 0; i < kNumShots; ++i)
         g_Shots[i].m_Dead = true;
 }

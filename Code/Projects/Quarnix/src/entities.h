@@ -4,7 +4,7 @@
 // created or destroyed afterwards: to spawn is to take a pool slot and overwrite it, to die is to
 // have m_Dead set. Every entity is registered once in g_Entities under its draw layer; the
 // registry holds pointers into the pools, which is sound because the pools are never resized
-// after registration. Game code addresses a pool by slot index 0 .. NUM_x - 1 (the fixed count,
+// after registration. Game code addresses a pool by slot index 0 .. kNumX - 1 (the fixed count,
 // not the array's size), always through the bounds-checked Array access.
 #pragma once
 
@@ -18,15 +18,16 @@ struct SWave;
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-constexpr unsigned int NUM_SHIPS         = 10;   // g_Ships slots
-constexpr unsigned int NUM_BOSSES        = 3;    // g_Bosses slots
-constexpr unsigned int NUM_TREES         = 20;   // g_Trees slots
-constexpr unsigned int NUM_SHOTS         = 20;   // g_Shots slots
-constexpr unsigned int NUM_EXPLOSIONS    = 5;    // g_Explosions slots
-constexpr unsigned int NUM_SPAWN_EFFECTS = 12;   // g_SpawnEffects slots
-constexpr unsigned int NUM_PARTICLES     = 14;   // debris particles of one explosion
+constexpr unsigned int kNumShips         = 10;   // g_Ships slots
+constexpr unsigned int kNumBosses        = 3;    // g_Bosses slots
+constexpr unsigned int kNumTrees         = 20;   // g_Trees slots
+constexpr unsigned int kNumShots         = 20;   // g_Shots slots
+constexpr unsigned int kNumExplosions    = 5;    // g_Explosions slots
+constexpr unsigned int kNumSpawnEffects = 12;   // g_SpawnEffects slots
+constexpr unsigned int kNumParticles     = 14;   // debris particles of one explosion
 
-const Vector WORLD_UP(0.0f, 0.0f, 1.0f);         // +Z: the world's up axis
+const Vector kWorldUp(0.0f, 0.0f, 1.0f);         // +Z: the world's up axis
+const float  kPi = 3.1415927f;                   // half a turn, as a float
 
 // Draw layers, the keys of g_Entities: a higher layer is drawn over a lower one.
 enum EDrawLayer : unsigned int
@@ -80,12 +81,12 @@ struct SEntity
 //----------------------------------------------------------------------------------
 // Global Variables
 //----------------------------------------------------------------------------------
-extern Array<SEntity> g_Ships;          // NUM_SHIPS enemy ships, bounded slot choice
-extern Array<SEntity> g_Bosses;         // NUM_BOSSES bosses, bounded slot choice
-extern Array<SEntity> g_Trees;          // NUM_TREES trees, placed once, always live
-extern Array<SEntity> g_Shots;          // NUM_SHOTS shots, recycling slot choice
-extern Array<SEntity> g_Explosions;     // NUM_EXPLOSIONS explosions, recycling slot choice
-extern Array<SEntity> g_SpawnEffects;   // NUM_SPAWN_EFFECTS spawn effects, recycling slot choice
+extern Array<SEntity> g_Ships;          // kNumShips enemy ships, bounded slot choice
+extern Array<SEntity> g_Bosses;         // kNumBosses bosses, bounded slot choice
+extern Array<SEntity> g_Trees;          // kNumTrees trees, placed once, always live
+extern Array<SEntity> g_Shots;          // kNumShots shots, recycling slot choice
+extern Array<SEntity> g_Explosions;     // kNumExplosions explosions, recycling slot choice
+extern Array<SEntity> g_SpawnEffects;   // kNumSpawnEffects spawn effects, recycling slot choice
 
 extern SEntity g_Player;                // the cockpit; dead after the third unhealed hit
 extern SEntity g_Crack1;                // first crack, shown after one hit

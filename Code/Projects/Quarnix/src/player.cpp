@@ -18,27 +18,27 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-static const float MOVE_SPEED   = 3.5f;          // units per second, forward, back and sideways
-static const float TURN_RATE    = 2.5f;          // radians per second
+static const float kMoveSpeed   = 3.5f;          // units per second, forward, back and sideways
+static const float kTurnRate    = 2.5f;          // radians per second
 
 // The radar: an 11 x 11 frame in the top-right corner around a 9 x 9 face.
-static const int           RADAR_FRAME_COLUMN = 69;
-static const int           RADAR_FRAME_ROW    = 0;
-static const int           RADAR_FRAME_SIZE   = 11;
-static const int           RADAR_FACE_FIRST   = 1;    // first column and row of the face, counted inside the frame
-static const int           RADAR_FACE_SIZE    = 9;
-static const int           RADAR_CENTRE_COLUMN = 74;
-static const int           RADAR_CENTRE_ROW    = 5;
-static const float         RADAR_CELL_LIMIT   = 1000.0f;   // offsets beyond this many cells are far off the radar; clamped before the integer conversion
-static const unsigned char RADAR_FRAME_COLOR  = 42;        // bright green on green
-static const unsigned char HEAL_BLIP_COLOR    = 13;        // bright magenta
-static const unsigned char POWER_BLIP_COLOR   = 10;        // bright green
-static const unsigned char SPREAD_BLIP_COLOR  = 9;         // bright blue
-static const unsigned char SHIP_BLIP_COLOR    = 12;        // bright red
-static const unsigned char BOSS_BLIP_COLOR    = 14;        // yellow
-static const unsigned char SHOT_BLIP_COLOR    = 142;       // yellow on dark grey
+static const int           kRadarFrameColumn = 69;
+static const int           kRadarFrameRow    = 0;
+static const int           kRadarFrameSize   = 11;
+static const int           kRadarFaceFirst   = 1;    // first column and row of the face, counted inside the frame
+static const int           kRadarFaceSize    = 9;
+static const int           kRadarCentreColumn = 74;
+static const int           kRadarCentreRow    = 5;
+static const float         kRadarCellLimit   = 1000.0f;   // offsets beyond this many cells are far off the radar; clamped before the integer conversion
+static const unsigned char kRadarFrameColor  = 42;        // bright green on green
+static const unsigned char kHealBlipColor    = 13;        // bright magenta
+static const unsigned char kPowerBlipColor   = 10;        // bright green
+static const unsigned char kSpreadBlipColor  = 9;         // bright blue
+static const unsigned char kShipBlipColor    = 12;        // bright red
+static const unsigned char kBossBlipColor    = 14;        // yellow
+static const unsigned char kShotBlipColor    = 142;       // yellow on dark grey
 
-static const Vector SOUND_AT_LISTENER(0.0f, 0.0f, 0.0f);   // where the cockpit's own sounds play
+static const Vector kSoundAtListener(0.0f, 0.0f, 0.0f);   // where the cockpit's own sounds play
 
 //----------------------------------------------------------------------------------
 // Update
@@ -46,7 +46,7 @@ static const Vector SOUND_AT_LISTENER(0.0f, 0.0f, 0.0f);   // where the cockpit'
 // One volley per key press, with no other rate limit.
 static void FirePlayerVolley()
 {
-    g_AudioSystem->Play(g_HasPower ? g_PowerShotSound : g_CockpitShotSound, SOUND_AT_LISTENER);
+    g_AudioSystem->Play(g_HasPower ? g_PowerShotSound : g_CockpitShotSound, kSoundAtListener);
     FireVolley(g_Player, g_HasSpread);
 }
 
@@ -78,21 +78,21 @@ static void PickUpPowerUps()
         else
             g_Crack1.m_Dead = true;
         g_PUpHeal.m_Dead = true;
-        g_AudioSystem->Play(g_PUpSound, SOUND_AT_LISTENER);
+        g_AudioSystem->Play(g_PUpSound, kSoundAtListener);
     }
 
     if (!g_HasSpread && !g_PUpSpread.m_Dead && IsTouchingPlayer(g_PUpSpread))
     {
         g_PUpSpread.m_Dead = true;
         g_HasSpread = true;
-        g_AudioSystem->Play(g_PUpSound, SOUND_AT_LISTENER);
+        g_AudioSystem->Play(g_PUpSound, kSoundAtListener);
     }
 
     if (!g_HasPower && !g_PUpPower.m_Dead && IsTouchingPlayer(g_PUpPower))
     {
         g_PUpPower.m_Dead = true;
         g_HasPower = true;
-        g_AudioSystem->Play(g_PUpSound, SOUND_AT_LISTENER);
+        g_AudioSystem->Play(g_PUpSound, kSoundAtListener);
     }
 }
 
@@ -104,21 +104,21 @@ void TickPlayer(float DeltaTime)
         return;
 
     const Vector Forward = GetForwardFromAngles(g_Player.m_Orientation);
-    const Vector Right   = Forward.Cross(WORLD_UP);
+    const Vector Right   = Forward.Cross(kWorldUp);
 
     if (g_Keyboard.IsHigh(EVK_W) || g_Keyboard.IsHigh(EVK_Up))
-        g_Player.m_Location += Forward * MOVE_SPEED * DeltaTime;
+        g_Player.m_Location += Forward * kMoveSpeed * DeltaTime;
     if (g_Keyboard.IsHigh(EVK_S) || g_Keyboard.IsHigh(EVK_Down))
-        g_Player.m_Location -= Forward * MOVE_SPEED * DeltaTime;
+        g_Player.m_Location -= Forward * kMoveSpeed * DeltaTime;
     if (g_Keyboard.IsHigh(EVK_D))
-        g_Player.m_Location += Right * MOVE_SPEED * DeltaTime;
+        g_Player.m_Location += Right * kMoveSpeed * DeltaTime;
     if (g_Keyboard.IsHigh(EVK_A))
-        g_Player.m_Location -= Right * MOVE_SPEED * DeltaTime;
+        g_Player.m_Location -= Right * kMoveSpeed * DeltaTime;
 
     if (g_Keyboard.IsHigh(EVK_Q) || g_Keyboard.IsHigh(EVK_Left))
-        g_Player.m_Orientation.z += TURN_RATE * DeltaTime;
+        g_Player.m_Orientation.z += kTurnRate * DeltaTime;
     if (g_Keyboard.IsHigh(EVK_E) || g_Keyboard.IsHigh(EVK_Right))
-        g_Player.m_Orientation.z -= TURN_RATE * DeltaTime;
+        g_Player.m_Orientation.z -= kTurnRate * DeltaTime;
 
     if (g_Keyboard.OnRise(EVK_Space) || g_Keyboard.OnRise(EVK_Control))
         FirePlayerVolley();
@@ -149,7 +149,7 @@ void HitPlayer()
     else
         g_Player.m_Dead = true;
 
-    g_AudioSystem->Play(g_HitSound, SOUND_AT_LISTENER);
+    g_AudioSystem->Play(g_HitSound, kSoundAtListener);
 }
 
 //----------------------------------------------------------------------------------
@@ -163,10 +163,10 @@ Matrix GetRadarMatrix()
 // Truncation towards zero makes the centre column and row twice as wide as the others.
 static int TruncateRadarOffset(float Offset)
 {
-    if (!(Offset > -RADAR_CELL_LIMIT))   // NaN lands here too
-        return -static_cast<int>(RADAR_CELL_LIMIT);
-    if (Offset > RADAR_CELL_LIMIT)
-        return static_cast<int>(RADAR_CELL_LIMIT);
+    if (!(Offset > -kRadarCellLimit))   // NaN lands here too
+        return -static_cast<int>(kRadarCellLimit);
+    if (Offset > kRadarCellLimit)
+        return static_cast<int>(kRadarCellLimit);
     return static_cast<int>(Offset);
 }
 
@@ -176,8 +176,8 @@ SRadarCell ProjectToRadar(const Matrix& ToRadar, const Vector& Location)
     const float  X      = Offset.x * 0.5f + 0.5f;
     const float  Y      = -Offset.y * 0.5f + 0.5f;
     SRadarCell   Cell;
-    Cell.m_Column = RADAR_CENTRE_COLUMN + TruncateRadarOffset(X);
-    Cell.m_Row    = RADAR_CENTRE_ROW + TruncateRadarOffset(Y);
+    Cell.m_Column = kRadarCentreColumn + TruncateRadarOffset(X);
+    Cell.m_Row    = kRadarCentreRow + TruncateRadarOffset(Y);
     return Cell;
 }
 
@@ -187,11 +187,11 @@ static void DrawBlip(const Matrix& ToRadar, const SEntity& Entity, char Characte
     if (Entity.m_Dead)
         return;
     const SRadarCell Cell = ProjectToRadar(ToRadar, Entity.m_Location);
-    const int FaceColumn = RADAR_FRAME_COLUMN + RADAR_FACE_FIRST;
-    const int FaceRow    = RADAR_FRAME_ROW + RADAR_FACE_FIRST;
-    if (Cell.m_Column < FaceColumn || Cell.m_Column >= FaceColumn + RADAR_FACE_SIZE)
+    const int FaceColumn = kRadarFrameColumn + kRadarFaceFirst;
+    const int FaceRow    = kRadarFrameRow + kRadarFaceFirst;
+    if (Cell.m_Column < FaceColumn || Cell.m_Column >= FaceColumn + kRadarFaceSize)
         return;
-    if (Cell.m_Row < FaceRow || Cell.m_Row >= FaceRow + RADAR_FACE_SIZE)
+    if (Cell.m_Row < FaceRow || Cell.m_Row >= FaceRow + kRadarFaceSize)
         return;
     g_Renderer.SetChar(Character, Color, Cell.m_Column, Cell.m_Row);
 }
@@ -199,20 +199,20 @@ static void DrawBlip(const Matrix& ToRadar, const SEntity& Entity, char Characte
 // Later blips cover earlier ones: shots hide ships, and the player marker hides the centre.
 void DrawRadar()
 {
-    g_Renderer.FillRect('O', RADAR_FRAME_COLOR, RADAR_FRAME_COLUMN, RADAR_FRAME_ROW, RADAR_FRAME_SIZE, RADAR_FRAME_SIZE);
-    g_Renderer.FillRect(' ', 0, RADAR_FRAME_COLUMN + RADAR_FACE_FIRST, RADAR_FRAME_ROW + RADAR_FACE_FIRST,
-                        RADAR_FACE_SIZE, RADAR_FACE_SIZE);
+    g_Renderer.FillRect('O', kRadarFrameColor, kRadarFrameColumn, kRadarFrameRow, kRadarFrameSize, kRadarFrameSize);
+    g_Renderer.FillRect(' ', 0, kRadarFrameColumn + kRadarFaceFirst, kRadarFrameRow + kRadarFaceFirst,
+                        kRadarFaceSize, kRadarFaceSize);
 
     const Matrix ToRadar = GetRadarMatrix();
-    DrawBlip(ToRadar, g_PUpHeal, '+', HEAL_BLIP_COLOR);
-    DrawBlip(ToRadar, g_PUpPower, '^', POWER_BLIP_COLOR);
-    DrawBlip(ToRadar, g_PUpSpread, 'V', SPREAD_BLIP_COLOR);
-    for (unsigned int Slot = 0; Slot < NUM_SHIPS; ++Slot)
-        DrawBlip(ToRadar, g_Ships[Slot], 'X', SHIP_BLIP_COLOR);
-    for (unsigned int Slot = 0; Slot < NUM_BOSSES; ++Slot)
-        DrawBlip(ToRadar, g_Bosses[Slot], 'X', BOSS_BLIP_COLOR);
-    for (unsigned int Slot = 0; Slot < NUM_SHOTS; ++Slot)
-        DrawBlip(ToRadar, g_Shots[Slot], '*', SHOT_BLIP_COLOR);
+    DrawBlip(ToRadar, g_PUpHeal, '+', kHealBlipColor);
+    DrawBlip(ToRadar, g_PUpPower, '^', kPowerBlipColor);
+    DrawBlip(ToRadar, g_PUpSpread, 'V', kSpreadBlipColor);
+    for (unsigned int Slot = 0; Slot < kNumShips; ++Slot)
+        DrawBlip(ToRadar, g_Ships[Slot], 'X', kShipBlipColor);
+    for (unsigned int Slot = 0; Slot < kNumBosses; ++Slot)
+        DrawBlip(ToRadar, g_Bosses[Slot], 'X', kBossBlipColor);
+    for (unsigned int Slot = 0; Slot < kNumShots; ++Slot)
+        DrawBlip(ToRadar, g_Shots[Slot], '*', kShotBlipColor);
 
-    g_Renderer.SetChar('O', RADAR_FRAME_COLOR, RADAR_CENTRE_COLUMN, RADAR_CENTRE_ROW);
+    g_Renderer.SetChar('O', kRadarFrameColor, kRadarCentreColumn, kRadarCentreRow);
 }

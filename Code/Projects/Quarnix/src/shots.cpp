@@ -16,10 +16,10 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-static const float  SHOT_SPEED    = 8.0f;                    // units per second
-static const float  SHOT_LIFETIME = 1.5f;                    // seconds, so an unused shot travels 12 units
-static const Vector EXPLOSION_DROP(0.0f, 0.0f, 0.5f);        // an explosion sits this far below the wreck
-static const float  SPREAD_ANGLE  = 0.43633232f;             // yaw of the side shots of a spread volley (25 degrees)
+static const float  kShotSpeed    = 8.0f;                    // units per second
+static const float  kShotLifetime = 1.5f;                    // seconds, so an unused shot travels 12 units
+static const Vector kExplosionDrop(0.0f, 0.0f, 0.5f);        // an explosion sits this far below the wreck
+static const float  kSpreadAngle  = 0.43633232f;             // yaw of the side shots of a spread volley (25 degrees)
 
 //----------------------------------------------------------------------------------
 // Firing
@@ -31,7 +31,7 @@ void SpawnShot(const Vector& Location, const Vector& Orientation, SEntity* pOwne
     if (!Shot)
         return;   // an empty pool, already reported
 
-    Shot->m_Timer       = SHOT_LIFETIME;
+    Shot->m_Timer       = kShotLifetime;
     Shot->m_Dead        = false;
     Shot->m_Location    = Location;
     Shot->m_Orientation = Orientation;
@@ -47,11 +47,11 @@ void FireVolley(SEntity& Shooter, bool Spread)
         return;
 
     Vector LeftOrientation = Shooter.m_Orientation;
-    LeftOrientation.z += SPREAD_ANGLE;
+    LeftOrientation.z += kSpreadAngle;
     SpawnShot(Shooter.m_Location, LeftOrientation, &Shooter);
 
     Vector RightOrientation = Shooter.m_Orientation;
-    RightOrientation.z -= SPREAD_ANGLE;
+    RightOrientation.z -= kSpreadAngle;
     SpawnShot(Shooter.m_Location, RightOrientation, &Shooter);
 }
 
@@ -60,7 +60,7 @@ void FireVolley(SEntity& Shooter, bool Spread)
 //----------------------------------------------------------------------------------
 void TickShots(float DeltaTime)
 {
-    for (unsigned int Slot = 0; Slot < NUM_SHOTS; ++Slot)
+    for (unsigned int Slot = 0; Slot < kNumShots; ++Slot)
     {
         SEntity* Shot = &g_Shots[Slot];
         ASSERT(Shot->m_Type == SEntity::EET_Shot);
@@ -104,12 +104,12 @@ void TickShot(SEntity& Shot, float DeltaTime)
 
     const Vector Forward = GetForwardFromAngles(Shot.m_Orientation);
     const Vector Start   = Shot.m_Location;
-    const Vector End     = Shot.m_Location + Forward * SHOT_SPEED * DeltaTime;
+    const Vector End     = Shot.m_Location + Forward * kShotSpeed * DeltaTime;
     Shot.m_Location      = End;
 
-    for (unsigned int Slot = 0; Slot < NUM_SHIPS; ++Slot)
+    for (unsigned int Slot = 0; Slot < kNumShips; ++Slot)
         TestHit(Shot, g_Ships[Slot], Start, End);
-    for (unsigned int Slot = 0; Slot < NUM_BOSSES; ++Slot)
+    for (unsigned int Slot = 0; Slot < kNumBosses; ++Slot)
         TestHit(Shot, g_Bosses[Slot], Start, End);
     TestHit(Shot, g_Player, Start, End);
 }
@@ -124,7 +124,7 @@ void HitEntity(SEntity& Target)
     {
     case SEntity::EET_Ship:
     case SEntity::EET_Boss:
-        SpawnExplosion(Target.m_Location - EXPLOSION_DROP);
+        SpawnExplosion(Target.m_Location - kExplosionDrop);
         Target.m_Dead = true;
         break;
     case SEntity::EET_Player:

@@ -81,7 +81,7 @@ static void WriteOwner(SStateWriter& Writer, const SEntity* pOwner)
         Print(Writer, "\"player\"");
         return;
     }
-    for (unsigned int Slot = 0; Slot < NUM_SHIPS; ++Slot)
+    for (unsigned int Slot = 0; Slot < kNumShips; ++Slot)
     {
         if (pOwner == &g_Ships[Slot])
         {
@@ -89,7 +89,7 @@ static void WriteOwner(SStateWriter& Writer, const SEntity* pOwner)
             return;
         }
     }
-    for (unsigned int Slot = 0; Slot < NUM_BOSSES; ++Slot)
+    for (unsigned int Slot = 0; Slot < kNumBosses; ++Slot)
     {
         if (pOwner == &g_Bosses[Slot])
         {
@@ -161,11 +161,11 @@ bool WriteState(IDataStream& Stream, unsigned int Frame)
     WriteVector(Writer, g_Player.m_Orientation);
     Print(Writer, ", \"dead\": %s, \"damage\": %d},\n", BoolText(g_Player.m_Dead), GetDamage());
 
-    WritePool(Writer, "ships", g_Ships, NUM_SHIPS);
-    WritePool(Writer, "bosses", g_Bosses, NUM_BOSSES);
-    WritePool(Writer, "shots", g_Shots, NUM_SHOTS);
-    WritePool(Writer, "explosions", g_Explosions, NUM_EXPLOSIONS);
-    WritePool(Writer, "spawnEffects", g_SpawnEffects, NUM_SPAWN_EFFECTS);
+    WritePool(Writer, "ships", g_Ships, kNumShips);
+    WritePool(Writer, "bosses", g_Bosses, kNumBosses);
+    WritePool(Writer, "shots", g_Shots, kNumShots);
+    WritePool(Writer, "explosions", g_Explosions, kNumExplosions);
+    WritePool(Writer, "spawnEffects", g_SpawnEffects, kNumSpawnEffects);
 
     Print(Writer, "  \"powerUps\": {\n");
     WritePowerUp(Writer, "heal", g_PUpHeal, false);

@@ -17,12 +17,11 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-static const float  PI                    = 3.1415927f;
-static const float  SPAWN_INTERVAL        = 0.5f;    // seconds between two enemies of a wave, and before the first
-static const float  SPEED_SCALE_STEP      = 0.1f;    // added at every wave start
-static const float  PUP_MIN_DISTANCE      = 4.0f;    // power-ups land this far from the player, horizontally
-static const float  PUP_MAX_DISTANCE      = 8.0f;
-static const Vector SOUND_AT_LISTENER(0.0f, 0.0f, 0.0f);
+static const float  kSpawnInterval        = 0.5f;    // seconds between two enemies of a wave, and before the first
+static const float  kSpeedScaleStep      = 0.1f;    // added at every wave start
+static const float  kPUpMinDistance      = 4.0f;    // power-ups land this far from the player, horizontally
+static const float  kPUpMaxDistance      = 8.0f;
+static const Vector kSoundAtListener(0.0f, 0.0f, 0.0f);
 
 //----------------------------------------------------------------------------------
 // Wave start
@@ -34,11 +33,11 @@ void StartCurrentWave()
         return;
 
     g_CurrentWave->m_NumSpawned = 0;
-    g_CurrentWave->m_SpawnTimer = SPAWN_INTERVAL;
-    g_SpeedScale += SPEED_SCALE_STEP;
+    g_CurrentWave->m_SpawnTimer = kSpawnInterval;
+    g_SpeedScale += kSpeedScaleStep;
     if (g_CurrentWave->m_PUpType != SEntity::EET_None)
         SpawnPUp(g_CurrentWave->m_PUpType);
-    g_AudioSystem->Play(g_WaveSound, SOUND_AT_LISTENER);
+    g_AudioSystem->Play(g_WaveSound, kSoundAtListener);
 }
 
 //----------------------------------------------------------------------------------
@@ -47,9 +46,9 @@ void StartCurrentWave()
 unsigned int CountLiveEnemies()
 {
     unsigned int Count = 0;
-    for (unsigned int Slot = 0; Slot < NUM_SHIPS; ++Slot)
+    for (unsigned int Slot = 0; Slot < kNumShips; ++Slot)
         Count += g_Ships[Slot].m_Dead ? 0 : 1;
-    for (unsigned int Slot = 0; Slot < NUM_BOSSES; ++Slot)
+    for (unsigned int Slot = 0; Slot < kNumBosses; ++Slot)
         Count += g_Bosses[Slot].m_Dead ? 0 : 1;
     return Count;
 }
@@ -80,7 +79,7 @@ void TickWave(float DeltaTime)
             else
                 SpawnShip();
             g_CurrentWave->m_NumSpawned += 1;
-            g_CurrentWave->m_SpawnTimer = SPAWN_INTERVAL;
+            g_CurrentWave->m_SpawnTimer = kSpawnInterval;
         }
     }
 }
@@ -109,8 +108,8 @@ void SpawnPUp(SEntity::EEntityType PUpType)
 {
     ASSERT(PUpType == SEntity::EET_PUpHeal || PUpType == SEntity::EET_PUpPower || PUpType == SEntity::EET_PUpSpread);
 
-    const Vector Direction = GetForwardFromAngles(Vector(0.0f, 0.0f, RandomFloat(-PI, PI)));
-    const float  Distance  = RandomFloat(PUP_MIN_DISTANCE, PUP_MAX_DISTANCE);
+    const Vector Direction = GetForwardFromAngles(Vector(0.0f, 0.0f, RandomFloat(-kPi, kPi)));
+    const float  Distance  = RandomFloat(kPUpMinDistance, kPUpMaxDistance);
     const Vector Location(g_Player.m_Location.x + Direction.x * Distance,
                           g_Player.m_Location.y + Direction.y * Distance,
                           0.0f);

@@ -270,7 +270,7 @@ TEST_F(ContentTest, SameSeedBuildsTheSameWorld)
     EXPECT_EQ(g_HorizonMesh.m_Vertices[0].z, FirstHeight);
 
     // The horizon takes the first 32 draws, the trees the next 60, z then y then x.
-    SeedRandom(WORLD_TEST_SEED);
+    SeedRandom(kWorldTestSeed);
     EXPECT_EQ(RandomFloat(1.0f, 8.0f), FirstHeight);
     for (int i = 0; i < 31; ++i)
         RandomFloat(1.0f, 8.0f);

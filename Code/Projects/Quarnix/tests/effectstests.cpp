@@ -28,8 +28,8 @@ TEST_F(EffectsTest, DebrisFliesFourUnitsPerSecond)
     SEntity& Explosion = g_Explosions[0];
     ASSERT_FALSE(Explosion.m_Dead);
     EXPECT_FLOAT_EQ(Explosion.m_Orientation.z, 0.25f);
-    ASSERT_EQ(Explosion.m_ParticleLocations.Size(), NUM_PARTICLES);
-    for (unsigned i = 0; i < NUM_PARTICLES; ++i)
+    ASSERT_EQ(Explosion.m_ParticleLocations.Size(), kNumParticles);
+    for (unsigned i = 0; i < kNumParticles; ++i)
     {
         EXPECT_TRUE(NearVector(Explosion.m_ParticleLocations[i], Vector(0.0f, 10.0f, 0.3f), 0.0f)) << i;
         EXPECT_NEAR(Explosion.m_ParticleVelocities[i].Length(), 4.0f, 1.0e-5f) << i;
@@ -40,7 +40,7 @@ TEST_F(EffectsTest, DebrisFliesFourUnitsPerSecond)
     RunFrames(4);
     EXPECT_FALSE(Explosion.m_Dead);
     EXPECT_TRUE(NearVector(Explosion.m_Location, Vector(0.0f, 10.0f, 0.0f)));   // the mesh itself stays put
-    for (unsigned i = 0; i < NUM_PARTICLES; ++i)
+    for (unsigned i = 0; i < kNumParticles; ++i)
         EXPECT_NEAR((Explosion.m_ParticleLocations[i] - Vector(0.0f, 10.0f, 0.3f)).Length(), 2.0f, 1.0e-5f) << i;
 }
 
@@ -77,9 +77,9 @@ TEST_F(EffectsTest, SixthExplosionReusesTheFirstSlot)
         PlaceShip(i, Vector(0.0f, 2.0f + float(i), 0.5f));
     m_Keys.Press(EVK_Space);
     RunFrames(1);
-    EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS), 0u);
+    EXPECT_EQ(CountLive(g_Ships, kNumShips), 0u);
     EXPECT_EQ(m_Audio.Count("Explosion"), 6);
-    EXPECT_EQ(CountLive(g_Explosions, NUM_EXPLOSIONS), 0u);   // a whole second has passed: all gone
+    EXPECT_EQ(CountLive(g_Explosions, kNumExplosions), 0u);   // a whole second has passed: all gone
     EXPECT_TRUE(NearVector(g_Explosions[0].m_Location, Vector(0.0f, 7.0f, 0.0f)));
     EXPECT_TRUE(NearVector(g_Explosions[1].m_Location, Vector(0.0f, 3.0f, 0.0f)));
     EXPECT_TRUE(NearVector(g_Explosions[4].m_Location, Vector(0.0f, 6.0f, 0.0f)));

@@ -33,7 +33,6 @@ protected:
     }
 };
 
-constexpr float PI = 3.1415927f;
 
 }  // namespace
 
@@ -42,7 +41,7 @@ constexpr float PI = 3.1415927f;
 TEST_F(EnemiesTest, SpawnAroundThePlayer)
 {
     g_Player.m_Location = Vector(3.0f, -4.0f, 0.5f);
-    for (unsigned i = 0; i < NUM_SHIPS; ++i)
+    for (unsigned i = 0; i < kNumShips; ++i)
     {
         SpawnShip();
         const SEntity& Ship = g_Ships[i];
@@ -54,10 +53,10 @@ TEST_F(EnemiesTest, SpawnAroundThePlayer)
         EXPECT_FLOAT_EQ(Ship.m_SoundTimer, 1.6f);
         EXPECT_TRUE(NearVector(g_SpawnEffects[i].m_Location, Ship.m_Location - Vector(0.0f, 0.0f, 0.5f), 0.0f));
     }
-    EXPECT_EQ(m_Audio.Count("Spawn"), int(NUM_SHIPS));
+    EXPECT_EQ(m_Audio.Count("Spawn"), int(kNumShips));
     SpawnShip();
-    EXPECT_EQ(m_Audio.Count("Spawn"), int(NUM_SHIPS));
-    EXPECT_EQ(CountLive(g_SpawnEffects, NUM_SPAWN_EFFECTS), NUM_SHIPS);
+    EXPECT_EQ(m_Audio.Count("Spawn"), int(kNumShips));
+    EXPECT_EQ(CountLive(g_SpawnEffects, kNumSpawnEffects), kNumShips);
 
     SpawnBoss();
     const SEntity& Boss = g_Bosses[0];
@@ -103,7 +102,7 @@ TEST_F(EnemiesTest, PlayerOnTopOfAShipMakesItTurnLeft)
 TEST_F(EnemiesTest, ShipsFireUntilThePlayerDies)
 {
     LetShipsFire();
-    SEntity& Gunner = PlaceShip(0, Vector(0.0f, 4.0f, 0.5f), PI);
+    SEntity& Gunner = PlaceShip(0, Vector(0.0f, 4.0f, 0.5f), kPi);
     Gunner.m_Timer = 0.8f;
     SEntity& Chaser = PlaceShip(1, Vector(0.0f, -12.0f, 0.5f), 0.0f);
     Chaser.m_Timer = 0.8f;
@@ -131,9 +130,9 @@ TEST_F(EnemiesTest, ShipsFireUntilThePlayerDies)
 // gun is ready 2 s after spawning, while a ship in the same place holds fire.
 TEST_F(EnemiesTest, BossFiresAFanEvenInTheFirstWave)
 {
-    SEntity& Boss = PlaceBoss(0, Vector(0.0f, 4.5f, 0.5f), PI);
+    SEntity& Boss = PlaceBoss(0, Vector(0.0f, 4.5f, 0.5f), kPi);
     Boss.m_Timer = 2.0f;
-    SEntity& Ship = PlaceShip(0, Vector(-4.0f, 0.0f, 0.5f), -PI / 2.0f);   // lined up on the player from its left
+    SEntity& Ship = PlaceShip(0, Vector(-4.0f, 0.0f, 0.5f), -kPi / 2.0f);   // lined up on the player from its left
     Ship.m_Timer = 0.0f;
     RunFrames(127);
     EXPECT_EQ(m_Audio.Count("ShipShot"), 0);
@@ -141,9 +140,9 @@ TEST_F(EnemiesTest, BossFiresAFanEvenInTheFirstWave)
     ASSERT_EQ(m_Audio.Count("ShipShot"), 1);
     std::vector<SEntity*> Shots = LiveShots();
     ASSERT_EQ(Shots.size(), 3u);
-    EXPECT_FLOAT_EQ(Shots[0]->m_Orientation.z, PI);
-    EXPECT_FLOAT_EQ(Shots[1]->m_Orientation.z, PI + SPREAD_YAW);
-    EXPECT_FLOAT_EQ(Shots[2]->m_Orientation.z, PI - SPREAD_YAW);
+    EXPECT_FLOAT_EQ(Shots[0]->m_Orientation.z, kPi);
+    EXPECT_FLOAT_EQ(Shots[1]->m_Orientation.z, kPi + kSpreadYaw);
+    EXPECT_FLOAT_EQ(Shots[2]->m_Orientation.z, kPi - kSpreadYaw);
     for (SEntity* Shot : Shots)
         EXPECT_EQ(Shot->m_Owner, &Boss);
     EXPECT_FLOAT_EQ(Boss.m_Timer, 2.0f);
@@ -153,11 +152,11 @@ TEST_F(EnemiesTest, BossFiresAFanEvenInTheFirstWave)
 // 5.01 it keeps flying at 2.5 units per second.
 TEST_F(EnemiesTest, BossCloseRangeIncludesFiveUnits)
 {
-    SEntity& Holding = PlaceBoss(0, Vector(0.0f, 5.0f, 0.5f), PI);
+    SEntity& Holding = PlaceBoss(0, Vector(0.0f, 5.0f, 0.5f), kPi);
     SEntity& Flying = PlaceBoss(1, Vector(0.0f, -5.01f, 0.5f), 0.0f);
     RunFrames(1);
     EXPECT_TRUE(NearVector(Holding.m_Location, Vector(0.0f, 5.0f, 0.5f), 0.0f));
-    EXPECT_FLOAT_EQ(Holding.m_Orientation.z, PI);
+    EXPECT_FLOAT_EQ(Holding.m_Orientation.z, kPi);
     EXPECT_NEAR(Flying.m_Location.y, -5.01f + 2.5f / 64.0f, 1.0e-5f);
 }
 
@@ -166,7 +165,7 @@ TEST_F(EnemiesTest, BossCloseRangeIncludesFiveUnits)
 TEST_F(EnemiesTest, SpeedScaleSpeedsUpFlyingAndTurning)
 {
     g_SpeedScale = 1.5f;
-    SEntity& Flying = PlaceShip(0, Vector(0.0f, 20.0f, 0.5f), PI);
+    SEntity& Flying = PlaceShip(0, Vector(0.0f, 20.0f, 0.5f), kPi);
     SEntity& Turning = PlaceShip(1, Vector(0.0f, 40.0f, 0.5f), 0.0f);   // facing straight away: turns left
     RunFrames(64);
     EXPECT_NEAR(Flying.m_Location.y, 17.0f, 1.0e-4f);

@@ -105,16 +105,16 @@ TEST_F(FrameTest, NewGameResetsEverything)
     EXPECT_TRUE(g_PUpHeal.m_Dead);
     EXPECT_TRUE(g_PUpSpread.m_Dead);
     EXPECT_TRUE(g_PUpPower.m_Dead);
-    EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS) + CountLive(g_Bosses, NUM_BOSSES), 0u);
-    EXPECT_EQ(CountLive(g_Shots, NUM_SHOTS) + CountLive(g_Explosions, NUM_EXPLOSIONS), 0u);
-    EXPECT_EQ(CountLive(g_SpawnEffects, NUM_SPAWN_EFFECTS), 0u);
+    EXPECT_EQ(CountLive(g_Ships, kNumShips) + CountLive(g_Bosses, kNumBosses), 0u);
+    EXPECT_EQ(CountLive(g_Shots, kNumShots) + CountLive(g_Explosions, kNumExplosions), 0u);
+    EXPECT_EQ(CountLive(g_SpawnEffects, kNumSpawnEffects), 0u);
     EXPECT_EQ(g_Entities.Size(), 77u);
 
     m_Keys.Release(EVK_Enter);
     RunFrames(3);
-    EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS), 0u);
+    EXPECT_EQ(CountLive(g_Ships, kNumShips), 0u);
     RunFrames(1);
-    EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS), 1u);
+    EXPECT_EQ(CountLive(g_Ships, kNumShips), 1u);
 }
 
 // The heads-up lines of a live player: the help line, the wave, POWER and SPREAD lit only while

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-constexpr float SPREAD_YAW = 0.43633232f;   // side shots of a spread volley
+constexpr float kSpreadYaw = 0.43633232f;   // side shots of a spread volley
 
 // Keys held by the test, read by the keyboard at every frame's tick.
 class ScriptedKeys : public IKeyStateSource
@@ -105,7 +105,7 @@ public:
     int                         m_Ticks = 0;
 };
 
-// A game started afresh from WORLD_TEST_SEED, with frames of 1/64 s unless a test says otherwise.
+// A game started afresh from kWorldTestSeed, with frames of 1/64 s unless a test says otherwise.
 // The audio record and the check reports start empty after StartGame.
 class GameTest : public ::testing::Test
 {
@@ -186,7 +186,7 @@ protected:
     static std::vector<SEntity*> LiveShots()
     {
         std::vector<SEntity*> Shots;
-        for (unsigned i = 0; i < NUM_SHOTS; ++i)
+        for (unsigned i = 0; i < kNumShots; ++i)
             if (!g_Shots[i].m_Dead)
                 Shots.push_back(&g_Shots[i]);
         return Shots;

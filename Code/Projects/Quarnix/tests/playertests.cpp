@@ -151,8 +151,8 @@ TEST_F(PlayerTest, SpreadVolleyIsThreeShots)
     std::vector<SEntity*> Shots = LiveShots();
     ASSERT_EQ(Shots.size(), 3u);
     EXPECT_FLOAT_EQ(Shots[0]->m_Orientation.z, 0.0f);
-    EXPECT_FLOAT_EQ(Shots[1]->m_Orientation.z, SPREAD_YAW);
-    EXPECT_FLOAT_EQ(Shots[2]->m_Orientation.z, -SPREAD_YAW);
+    EXPECT_FLOAT_EQ(Shots[1]->m_Orientation.z, kSpreadYaw);
+    EXPECT_FLOAT_EQ(Shots[2]->m_Orientation.z, -kSpreadYaw);
     for (SEntity* Shot : Shots)
     {
         EXPECT_EQ(Shot->m_Owner, &g_Player);

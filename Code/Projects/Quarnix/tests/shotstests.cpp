@@ -70,7 +70,7 @@ TEST_F(ShotsTest, HitsWithinTheSumOfTheRadii)
         RunFrames(63);
         EXPECT_EQ(Ship.m_Dead, Case.m_Hit) << Case.m_Offset;
         EXPECT_EQ(m_Audio.Count("Explosion"), Case.m_Hit ? 1 : 0) << Case.m_Offset;
-        EXPECT_EQ(CountLive(g_Explosions, NUM_EXPLOSIONS), Case.m_Hit ? 1u : 0u) << Case.m_Offset;
+        EXPECT_EQ(CountLive(g_Explosions, kNumExplosions), Case.m_Hit ? 1u : 0u) << Case.m_Offset;
     }
 }
 

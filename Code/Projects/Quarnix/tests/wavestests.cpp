@@ -15,9 +15,9 @@ protected:
     static void ClearWave()
     {
         g_CurrentWave->m_NumSpawned = g_CurrentWave->m_NumSpawns;
-        for (unsigned i = 0; i < NUM_SHIPS; ++i)
+        for (unsigned i = 0; i < kNumShips; ++i)
             g_Ships[i].m_Dead = true;
-        for (unsigned i = 0; i < NUM_BOSSES; ++i)
+        for (unsigned i = 0; i < kNumBosses; ++i)
             g_Bosses[i].m_Dead = true;
     }
 
@@ -32,18 +32,18 @@ TEST_F(WavesTest, ShipsComeEveryHalfSecond)
 {
     SetStep(0.125f);
     RunFrames(3);
-    EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS), 0u);
+    EXPECT_EQ(CountLive(g_Ships, kNumShips), 0u);
     RunFrames(1);
-    EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS), 1u);
+    EXPECT_EQ(CountLive(g_Ships, kNumShips), 1u);
     EXPECT_FALSE(g_Ships[0].m_Dead);
-    EXPECT_EQ(CountLive(g_SpawnEffects, NUM_SPAWN_EFFECTS), 1u);
+    EXPECT_EQ(CountLive(g_SpawnEffects, kNumSpawnEffects), 1u);
     EXPECT_EQ(m_Audio.Count("Spawn"), 1);
     RunFrames(3);
-    EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS), 1u);
+    EXPECT_EQ(CountLive(g_Ships, kNumShips), 1u);
     RunFrames(1);
-    EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS), 2u);
+    EXPECT_EQ(CountLive(g_Ships, kNumShips), 2u);
     RunFrames(16);
-    EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS), 2u);
+    EXPECT_EQ(CountLive(g_Ships, kNumShips), 2u);
     EXPECT_EQ(g_WaveNumber, 1);
     EXPECT_EQ(m_Audio.Count("Wave"), 0);
 }
@@ -55,7 +55,7 @@ TEST_F(WavesTest, ClearingWaveOneStartsWaveTwo)
     EXPECT_FLOAT_EQ(g_SpeedScale, 1.0f);
     SetStep(0.125f);
     RunFrames(8);
-    ASSERT_EQ(CountLive(g_Ships, NUM_SHIPS), 2u);
+    ASSERT_EQ(CountLive(g_Ships, kNumShips), 2u);
     HitEntity(g_Ships[0]);
     RunFrames(1);
     EXPECT_EQ(g_WaveNumber, 1);
@@ -105,7 +105,7 @@ TEST_F(WavesTest, WaveThreePlacesThePowerPowerUp)
     EXPECT_LE(Offset.Length(), 8.0f + 1.0e-5f);
     EXPECT_TRUE(g_PUpHeal.m_Dead);
     EXPECT_TRUE(g_PUpSpread.m_Dead);
-    EXPECT_EQ(CountLive(g_SpawnEffects, NUM_SPAWN_EFFECTS), 1u);
+    EXPECT_EQ(CountLive(g_SpawnEffects, kNumSpawnEffects), 1u);
     EXPECT_TRUE(NearVector(g_SpawnEffects[0].m_Location, g_PUpPower.m_Location));
     EXPECT_EQ(m_Audio.Names(), (std::vector<std::string>{"Spawn", "Wave"}));
 
@@ -118,12 +118,12 @@ TEST_F(WavesTest, WaveThreePlacesThePowerPowerUp)
     }
     ASSERT_EQ(WaveIndex(), 1u);
     ClearWave();
-    for (unsigned i = 0; i < NUM_SPAWN_EFFECTS; ++i)
+    for (unsigned i = 0; i < kNumSpawnEffects; ++i)
         g_SpawnEffects[i].m_Dead = true;
     RunFrames(1);
     ASSERT_EQ(WaveIndex(), 2u);
     EXPECT_TRUE(NearVector(g_PUpPower.m_Location, LyingAt, 0.0f));
-    EXPECT_EQ(CountLive(g_SpawnEffects, NUM_SPAWN_EFFECTS), 0u);
+    EXPECT_EQ(CountLive(g_SpawnEffects, kNumSpawnEffects), 0u);
 }
 
 // Wave 5 spawns a single boss and places the heal power-up; wave 9 spawns three bosses half a
@@ -139,8 +139,8 @@ TEST_F(WavesTest, BossWaves)
     ASSERT_EQ(g_WaveNumber, 5);
     EXPECT_FALSE(g_PUpHeal.m_Dead);
     RunFrames(20);
-    EXPECT_EQ(CountLive(g_Bosses, NUM_BOSSES), 1u);
-    EXPECT_EQ(CountLive(g_Ships, NUM_SHIPS), 0u);
+    EXPECT_EQ(CountLive(g_Bosses, kNumBosses), 1u);
+    EXPECT_EQ(CountLive(g_Ships, kNumShips), 0u);
 
     for (int i = 0; i < 4; ++i)
     {
@@ -149,22 +149,22 @@ TEST_F(WavesTest, BossWaves)
     }
     ASSERT_EQ(g_WaveNumber, 9);
     RunFrames(3);
-    EXPECT_EQ(CountLive(g_Bosses, NUM_BOSSES), 1u);
+    EXPECT_EQ(CountLive(g_Bosses, kNumBosses), 1u);
     RunFrames(4);
-    EXPECT_EQ(CountLive(g_Bosses, NUM_BOSSES), 2u);
+    EXPECT_EQ(CountLive(g_Bosses, kNumBosses), 2u);
     RunFrames(4);
-    EXPECT_EQ(CountLive(g_Bosses, NUM_BOSSES), 3u);
+    EXPECT_EQ(CountLive(g_Bosses, kNumBosses), 3u);
 }
 
 // A spawn counts even when every ship slot is taken: no ship, no flash, no sound.
 TEST_F(WavesTest, SpawnCountsWhenThePoolIsFull)
 {
     SetStep(0.125f);
-    for (unsigned i = 0; i < NUM_SHIPS; ++i)
+    for (unsigned i = 0; i < kNumShips; ++i)
         PlaceShip(i, Vector(20.0f + float(i), 20.0f, 0.5f));
     RunFrames(4);
     EXPECT_EQ(g_CurrentWave->m_NumSpawned, 1u);
-    EXPECT_EQ(CountLive(g_SpawnEffects, NUM_SPAWN_EFFECTS), 0u);
+    EXPECT_EQ(CountLive(g_SpawnEffects, kNumSpawnEffects), 0u);
     EXPECT_EQ(m_Audio.Count("Spawn"), 0);
 }
 
@@ -186,6 +186,6 @@ TEST_F(WavesTest, SpawnPUpRefusesOtherKinds)
 {
     SpawnPUp(SEntity::EET_Ship);
     EXPECT_EQ(ReportCatcher::Count("PUpType == SEntity::EET_PUpHeal"), 1);
-    EXPECT_EQ(CountLive(g_SpawnEffects, NUM_SPAWN_EFFECTS), 0u);
+    EXPECT_EQ(CountLive(g_SpawnEffects, kNumSpawnEffects), 0u);
     EXPECT_TRUE(g_PUpHeal.m_Dead);
 }

@@ -15,11 +15,11 @@
 #include <vector>
 
 // The seed every world test builds its content from.
-constexpr uint32_t WORLD_TEST_SEED = 20240611;
+constexpr uint32_t kWorldTestSeed = 20240611;
 
 // Throws away whatever content exists and builds it again from Seed, so a test sees the same trees
 // and horizon whatever ran before it in this process.
-inline void RebuildContent(uint32_t Seed = WORLD_TEST_SEED)
+inline void RebuildContent(uint32_t Seed = kWorldTestSeed)
 {
     g_Entities.Clear();
     g_Waves.Clear();

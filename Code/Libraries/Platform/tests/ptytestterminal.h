@@ -18,18 +18,30 @@
 #include <unistd.h>
 #include <vector>
 
+// Kills a test's child that is still there (Pid > 0) and reaps it, so that none outlives its test.
+inline void EndTestChild(pid_t Pid)
+{
+    if (Pid > 0)
+    {
+        kill(Pid, SIGKILL);
+        waitpid(Pid, nullptr, 0);
+    }
+}
+
+// Closes a descriptor that is open (Fd >= 0).
+inline void CloseIfOpen(int Fd)
+{
+    if (Fd >= 0)
+        close(Fd);
+}
+
 class PtyTestTerminal
 {
 public:
     ~PtyTestTerminal()
     {
-        if (m_Pid > 0)
-        {
-            kill(m_Pid, SIGKILL);
-            waitpid(m_Pid, nullptr, 0);
-        }
-        if (m_Master >= 0)
-            close(m_Master);
+        EndTestChild(m_Pid);
+        CloseIfOpen(m_Master);
     }
 
     // Runs Child on the slave side (its standard input, output and error); false when forkpty failed.

@@ -4,6 +4,7 @@
 #include "platformconsole.h"
 #include "platformdebugoutput.h"
 #include "platformmessagebox.h"
+#include "ptytestterminal.h"
 #include "terminal.h"
 #include "terminalmodel.h"
 
@@ -70,15 +71,9 @@ class PtyChild
 public:
     ~PtyChild()
     {
-        if (m_Pid > 0)
-        {
-            kill(m_Pid, SIGKILL);
-            waitpid(m_Pid, nullptr, 0);
-        }
-        if (m_Master >= 0)
-            close(m_Master);
-        if (m_Slave >= 0)
-            close(m_Slave);
+        EndTestChild(m_Pid);
+        CloseIfOpen(m_Master);
+        CloseIfOpen(m_Slave);
     }
 
     bool Start(const std::function<int()>& Body)

@@ -315,6 +315,8 @@ bool ReportAssertion(const char* pMessage, bool* pIgnore)
             *pIgnore = true;
         return false;
     case EMBR_Abort:
+        // No debugger break is offered: the caller continues after Abort as after Retry, and the
+        // site stays armed. The true answer only tells the caller which button it was.
         return true;
     default:
         return false;

@@ -1,32 +1,14 @@
 // platformdebugoutput -- standard output and the debugger's output, behind replaceable handlers.
 #include "platformdebugoutput.h"
 
-#include <cerrno>
+#include "writeall.h"
+
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 static TextOutputHandler s_StandardOutputHandler = nullptr;
 static TextOutputHandler s_DebugOutputHandler = nullptr;
-
-// Writes the whole text to a descriptor, going on after short writes and interruptions.
-static void WriteAll(int Descriptor, const char* pText)
-{
-    size_t Remaining = strlen(pText);
-    while (Remaining > 0)
-    {
-        ssize_t Written = write(Descriptor, pText, Remaining);
-        if (Written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        pText += Written;
-        Remaining -= size_t(Written);
-    }
-}
 
 void PlatformStandardOutput(const char* pText)
 {
@@ -37,7 +19,7 @@ void PlatformStandardOutput(const char* pText)
         s_StandardOutputHandler(pText);
         return;
     }
-    WriteAll(STDOUT_FILENO, pText);
+    WriteAllText(STDOUT_FILENO, pText);
 }
 
 void PlatformDebugOutput(const char* pText)
@@ -57,12 +39,12 @@ void PlatformDebugOutput(const char* pText)
         int Log = open(pLogName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (Log >= 0)
         {
-            WriteAll(Log, pText);
+            WriteAllText(Log, pText);
             close(Log);
             return;
         }
     }
-    WriteAll(STDERR_FILENO, pText);
+    WriteAllText(STDERR_FILENO, pText);
 }
 
 TextOutputHandler SetStandardOutputHandler(TextOutputHandler Handler)

@@ -2,43 +2,27 @@
 // from the environment.
 #include "platformmessagebox.h"
 
+#include "writeall.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
 static MessageBoxHandler s_MessageBoxHandler = nullptr;
 
-static void WriteText(int Descriptor, const char* pText)
-{
-    size_t Remaining = strlen(pText);
-    while (Remaining > 0)
-    {
-        ssize_t Written = write(Descriptor, pText, Remaining);
-        if (Written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        pText += Written;
-        Remaining -= size_t(Written);
-    }
-}
-
 // Shows the question on the terminal and reads answers until one names a choice. Returns false
 // when the terminal gives no answer (end of input or an error), leaving *pResult untouched.
 static bool AskOnTerminal(int Terminal, const char* pText, const char* pCaption, EMessageBoxResult* pResult)
 {
-    WriteText(Terminal, "\n--- ");
-    WriteText(Terminal, pCaption ? pCaption : "");
-    WriteText(Terminal, " ---\n");
-    WriteText(Terminal, pText ? pText : "");
+    WriteAllText(Terminal, "\n--- ");
+    WriteAllText(Terminal, pCaption ? pCaption : "");
+    WriteAllText(Terminal, " ---\n");
+    WriteAllText(Terminal, pText ? pText : "");
     for (;;)
     {
-        WriteText(Terminal, "\n[A]bort, [R]etry or [I]gnore? ");
+        WriteAllText(Terminal, "\n[A]bort, [R]etry or [I]gnore? ");
         char Line[64];
         size_t Length = 0;
         for (;;)
@@ -58,6 +42,8 @@ static bool AskOnTerminal(int Terminal, const char* pText, const char* pCaption,
         const char* pAnswer = Line;
         while (*pAnswer == ' ' || *pAnswer == '\t')
             ++pAnswer;
+        // Abort is passed on as Abort; the caller goes on after it as after Retry, since no
+        // debugger break is offered.
         switch (*pAnswer)
         {
         case 'a': case 'A': *pResult = EMBR_Abort;  return true;

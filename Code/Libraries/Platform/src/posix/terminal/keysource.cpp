@@ -5,6 +5,7 @@
 #include "keyinputmap.h"
 #include "keyinputprotocol.h"
 #include "platformtimer.h"
+#include "writeall.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -324,16 +325,7 @@ void KeySource::Write(const char* pBytes, unsigned Length)
         m_Write(pBytes, Length, m_pWriteContext);
         return;
     }
-    while (Length > 0)
-    {
-        const ssize_t Written = write(m_Fd, pBytes, Length);
-        if (Written < 0 && errno == EINTR)
-            continue;
-        if (Written <= 0)
-            return;
-        pBytes += Written;
-        Length -= unsigned(Written);
-    }
+    WriteAll(m_Fd, pBytes, Length);
 }
 
 //----------------------------------------------------------------------------------

@@ -4,9 +4,7 @@
 #include "keyinputprotocol.h"
 #include "keysource.h"
 #include "terminal.h"
-
-#include <cerrno>
-#include <unistd.h>
+#include "writeall.h"
 
 static KeySource* s_pKeys = nullptr;
 
@@ -20,23 +18,12 @@ static void OnScreenSetUp()
     s_pKeys->OnScreenEntered();
 }
 
-// Runs inside signal handlers too: write() only.
+// Runs inside signal handlers too: WriteAll (write() only) and nothing else.
 static void OnScreenGivingBack(int Fd)
 {
     if (!s_pKeys->IsProtocolPushed())
         return;
-    const char* pBytes = kKeyProtocolPop;
-    size_t Remaining = sizeof(kKeyProtocolPop) - 1;
-    while (Remaining > 0)
-    {
-        const ssize_t Written = write(Fd, pBytes, Remaining);
-        if (Written < 0 && errno == EINTR)
-            continue;
-        if (Written <= 0)
-            break;
-        pBytes += Written;
-        Remaining -= size_t(Written);
-    }
+    WriteAll(Fd, kKeyProtocolPop, sizeof(kKeyProtocolPop) - 1);
     s_pKeys->NoteProtocolPopped();
 }
 

@@ -8,6 +8,7 @@ static const uint16_t kBoxAttribute = 0x1F;        // white on blue
 static const uint16_t kCaptionAttribute = 0x1E;    // yellow on blue
 static const uint16_t kHintAttribute = 0x17;       // light grey on blue
 static const uint16_t kSelectedAttribute = 0x70;   // black on light grey
+// Abort is offered as the box text names it, though it continues like Retry: no debugger break is offered.
 static const char* const kChoiceLabels[EBC_Count] = {"[ Abort ]", "[ Retry ]", "[ Ignore ]"};
 static const char kChoiceGap[] = "  ";
 static const char kHint[] = "A, R, I, or arrows and Enter";

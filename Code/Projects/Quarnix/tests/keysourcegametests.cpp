@@ -3,16 +3,16 @@
 // every way out gives the terminal back (flags popped before the main screen returns, cursor
 // shown, terminal settings as before).
 //
-// The game binary is looked up beside this test's build tree (or named by QUARNIX_GAME); without
-// it the tests are skipped. The player's motion is read off the screen: trees ('W' crowns, '|'
+// The program is the one beside this test executable (or the one QUARNIX_GAME names), played on
+// the platform's test terminal. The player's motion is read off the screen: trees ('W' crowns, '|'
 // trunks) stand still, so while the player stands still the cells showing them stay put.
 #include "keyinputprotocol.h"
+#include "programtestsupport.h"
 #include "ptytestterminal.h"
 #include "terminalmodel.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <set>
 #include <string>
 #include <termios.h>
@@ -26,20 +26,6 @@ const char kEnterScreen[] = "\x1b[?1049h";
 const char kLeaveScreen[] = "\x1b[?1049l";
 const char kShowCursor[] = "\x1b[?25h";
 const char kAnswerWithProtocol[] = "\x1b[?0u\x1b[?62;22c";
-
-std::string FindGame()
-{
-    if (const char* pPath = getenv("QUARNIX_GAME"))
-        return pPath;
-    char Self[PATH_MAX];
-    const ssize_t Length = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
-    if (Length <= 0)
-        return "";
-    std::string Directory(Self, size_t(Length));
-    Directory = Directory.substr(0, Directory.rfind('/'));
-    const std::string Game = Directory + "/../../Projects/Quarnix/quarnix";
-    return access(Game.c_str(), X_OK) == 0 ? Game : "";
-}
 
 typedef std::set<std::pair<int, int>> CellSet;
 
@@ -55,6 +41,19 @@ public:
         const std::string Directory = Game.substr(0, Game.rfind('/') + 1);
         return m_Terminal.StartProgram({Game, "--seed", "7", "--fps", "60"}, {"QUARNIX_COLOR=16", "TERM=xterm-kitty"},
                                        Directory);
+    }
+
+    // Starts the game as a terminal with the keyboard protocol sees it: the query answered with
+    // the protocol, the flags pushed and checked, the check answered with the flags asked for.
+    bool StartWithProtocol(const std::string& Game)
+    {
+        if (!Start(Game) || !m_Terminal.ReadUntil(kKeyProtocolQuery))
+            return false;
+        m_Terminal.Send(kAnswerWithProtocol);
+        if (!m_Terminal.ReadUntil(std::string(kKeyProtocolPush) + kKeyProtocolCheck))
+            return false;
+        m_Terminal.Send("\x1b[?11u");
+        return true;
     }
 
     // Lets the game run for a while, taking in what it draws.
@@ -91,6 +90,18 @@ public:
         return Cells;
     }
 
+    // How much the tree cells change over 400 ms once the game has run SettleMs more (1 when no
+    // tree is in view, which a standing player must not see).
+    double ChangeAfterSettling(int SettleMs);
+
+    // Sends the key that ends the game and expects it to end normally.
+    void ExpectEndedBy(const std::string& Key)
+    {
+        m_Terminal.Send(Key);
+        const int Status = m_Terminal.WaitForExit();
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
+    }
+
     PtyTestTerminal m_Terminal;
     TerminalModel   m_Screen;
 
@@ -115,128 +126,120 @@ double TreeChange(const CellSet& Before, const CellSet& After)
     return Union == 0 ? 0.0 : double(Union - Common) / double(Union);
 }
 
+double GameOnTerminal::ChangeAfterSettling(int SettleMs)
+{
+    Run(SettleMs);
+    const CellSet Settled = TreeCells();
+    if (Settled.empty())
+        return 1.0;
+    Run(400);
+    return TreeChange(Settled, TreeCells());
+}
+
 // Still: almost every tree cell stays (a passing ship may hide a few). Moving: most of them move.
 const double kStill = 0.15;
 const double kMoving = 0.3;
 
-} // namespace
-
-// The whole path: queries answered, flags pushed on the alternate screen, W pressed once and held
-// with no repeats, released, then Escape; the terminal is given back in order.
-TEST(KeySourceGame, KittyTerminalHoldsAndReleasesW)
+// The flags are popped while the game's screen is still up, before the main screen returns.
+void ExpectPoppedBeforeLeaving(const std::string& Output)
 {
-    const std::string Game = FindGame();
-    if (Game.empty())
-        GTEST_SKIP() << "the game is not built";
-    GameOnTerminal Play;
-    ASSERT_TRUE(Play.Start(Game));
-    ASSERT_TRUE(Play.m_Terminal.ReadUntil(kKeyProtocolQuery));
-    Play.m_Terminal.Send(kAnswerWithProtocol);
-    ASSERT_TRUE(Play.m_Terminal.ReadUntil(std::string(kKeyProtocolPush) + kKeyProtocolCheck));
-    Play.m_Terminal.Send("\x1b[?11u");
-    const std::string& Output = Play.m_Terminal.GetOutput();
-    ASSERT_NE(Output.find(kEnterScreen), std::string::npos);
-    EXPECT_LT(Output.find(kEnterScreen), Output.find(kKeyProtocolPush)) << "pushed on the alternate screen";
-
-    ASSERT_TRUE(Play.WaitForRow(20, "WASD")) << "the game draws its heads-up line";
-    Play.Run(300);
-    const CellSet Standing = Play.TreeCells();
-    ASSERT_GT(Standing.size(), 5u) << "this seed shows trees ahead";
-    Play.Run(300);
-    EXPECT_LT(TreeChange(Standing, Play.TreeCells()), kStill) << "no key: the player stands";
-
-    Play.m_Terminal.Send("\x1b[119u");
-    Play.Run(400);
-    const CellSet Moved = Play.TreeCells();
-    EXPECT_GT(TreeChange(Standing, Moved), kMoving) << "W pressed: the player moves";
-    Play.Run(400);
-    const CellSet MovedOn = Play.TreeCells();
-    EXPECT_GT(TreeChange(Moved, MovedOn), kMoving) << "W held with no repeat sent: still moving";
-
-    Play.m_Terminal.Send("\x1b[119;1:3u");
-    Play.Run(200);
-    const CellSet Stopped = Play.TreeCells();
-    ASSERT_FALSE(Stopped.empty()) << "trees still in view";
-    Play.Run(400);
-    EXPECT_LT(TreeChange(Stopped, Play.TreeCells()), kStill) << "W released: the player stops";
-
-    Play.m_Terminal.Send("\x1b[27u");
-    const int Status = Play.m_Terminal.WaitForExit();
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
     const size_t Pop = Output.rfind(kKeyProtocolPop);
     const size_t Leave = Output.rfind(kLeaveScreen);
     ASSERT_NE(Pop, std::string::npos);
     ASSERT_NE(Leave, std::string::npos);
     EXPECT_LT(Pop, Leave) << "flags popped before the main screen returns";
+}
+
+class KeySourceGame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Game = FindProgram();
+        ASSERT_EQ(access(m_Game.c_str(), X_OK), 0) << "build the quarnix program first: " << m_Game;
+    }
+
+    std::string    m_Game;
+    GameOnTerminal m_Play;
+};
+
+} // namespace
+
+// The whole path: queries answered, flags pushed on the alternate screen, W pressed once and held
+// with no repeats, released, then Escape; the terminal is given back in order.
+TEST_F(KeySourceGame, KittyTerminalHoldsAndReleasesW)
+{
+    ASSERT_TRUE(m_Play.StartWithProtocol(m_Game));
+    const std::string& Output = m_Play.m_Terminal.GetOutput();
+    ASSERT_NE(Output.find(kEnterScreen), std::string::npos);
+    EXPECT_LT(Output.find(kEnterScreen), Output.find(kKeyProtocolPush)) << "pushed on the alternate screen";
+
+    ASSERT_TRUE(m_Play.WaitForRow(20, "WASD")) << "the game draws its heads-up line";
+    m_Play.Run(300);
+    const CellSet Standing = m_Play.TreeCells();
+    ASSERT_GT(Standing.size(), 5u) << "this seed shows trees ahead";
+    m_Play.Run(300);
+    EXPECT_LT(TreeChange(Standing, m_Play.TreeCells()), kStill) << "no key: the player stands";
+
+    m_Play.m_Terminal.Send("\x1b[119u");
+    m_Play.Run(400);
+    const CellSet Moved = m_Play.TreeCells();
+    EXPECT_GT(TreeChange(Standing, Moved), kMoving) << "W pressed: the player moves";
+    m_Play.Run(400);
+    const CellSet MovedOn = m_Play.TreeCells();
+    EXPECT_GT(TreeChange(Moved, MovedOn), kMoving) << "W held with no repeat sent: still moving";
+
+    m_Play.m_Terminal.Send("\x1b[119;1:3u");
+    EXPECT_LT(m_Play.ChangeAfterSettling(200), kStill) << "W released: the player stops";
+
+    m_Play.ExpectEndedBy("\x1b[27u");
+    ExpectPoppedBeforeLeaving(Output);
     EXPECT_NE(Output.find(kShowCursor, Output.rfind(kKeyProtocolPush)), std::string::npos) << "cursor shown";
     termios After;
-    ASSERT_TRUE(Play.m_Terminal.GetSettings(&After));
+    ASSERT_TRUE(m_Play.m_Terminal.GetSettings(&After));
     EXPECT_TRUE((After.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG)) << "cooked mode back";
 }
 
 // A terminal without the protocol: W's press and autorepeat bytes keep the player moving, and he
 // stops soon after the last repeat; nothing is pushed or popped.
-TEST(KeySourceGame, LegacyTerminalFollowsAutorepeat)
+TEST_F(KeySourceGame, LegacyTerminalFollowsAutorepeat)
 {
-    const std::string Game = FindGame();
-    if (Game.empty())
-        GTEST_SKIP() << "the game is not built";
-    GameOnTerminal Play;
-    ASSERT_TRUE(Play.Start(Game));
-    ASSERT_TRUE(Play.m_Terminal.ReadUntil(kKeyProtocolQuery));
-    Play.m_Terminal.Send("\x1b[?62;22c");
-    ASSERT_TRUE(Play.WaitForRow(20, "WASD"));
-    Play.Run(300);
-    const CellSet Standing = Play.TreeCells();
+    ASSERT_TRUE(m_Play.Start(m_Game));
+    ASSERT_TRUE(m_Play.m_Terminal.ReadUntil(kKeyProtocolQuery));
+    m_Play.m_Terminal.Send("\x1b[?62;22c");
+    ASSERT_TRUE(m_Play.WaitForRow(20, "WASD"));
+    m_Play.Run(300);
+    const CellSet Standing = m_Play.TreeCells();
 
     // a held key as a terminal sends it: the press, a 500 ms delay, then a repeat every 40 ms
-    Play.m_Terminal.Send("w");
-    Play.Run(500);
+    m_Play.m_Terminal.Send("w");
+    m_Play.Run(500);
     CellSet Moving;
     for (int Repeat = 0; Repeat < 20; ++Repeat)
     {
-        Play.m_Terminal.Send("w");
-        Play.Run(40);
+        m_Play.m_Terminal.Send("w");
+        m_Play.Run(40);
         if (Repeat == 5)
-            Moving = Play.TreeCells();
+            Moving = m_Play.TreeCells();
     }
     EXPECT_GT(TreeChange(Standing, Moving), kMoving) << "moving while the bytes come";
-    EXPECT_GT(TreeChange(Moving, Play.TreeCells()), kMoving) << "still moving through the repeats";
+    EXPECT_GT(TreeChange(Moving, m_Play.TreeCells()), kMoving) << "still moving through the repeats";
 
-    Play.Run(300);
-    const CellSet Stopped = Play.TreeCells();
-    ASSERT_FALSE(Stopped.empty()) << "trees still in view";
-    Play.Run(400);
-    EXPECT_LT(TreeChange(Stopped, Play.TreeCells()), kStill) << "stopped after the last repeat";
+    EXPECT_LT(m_Play.ChangeAfterSettling(300), kStill) << "stopped after the last repeat";
 
-    Play.m_Terminal.Send("\x1b");
-    const int Status = Play.m_Terminal.WaitForExit();
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "status " << Status;
-    EXPECT_EQ(Play.m_Terminal.GetOutput().find(kKeyProtocolPush), std::string::npos);
-    EXPECT_EQ(Play.m_Terminal.GetOutput().find(kKeyProtocolPop), std::string::npos);
+    m_Play.ExpectEndedBy("\x1b");
+    EXPECT_EQ(m_Play.m_Terminal.GetOutput().find(kKeyProtocolPush), std::string::npos);
+    EXPECT_EQ(m_Play.m_Terminal.GetOutput().find(kKeyProtocolPop), std::string::npos);
 }
 
 // Ctrl+C under the protocol ends the game by SIGINT with the terminal given back.
-TEST(KeySourceGame, CtrlCEndsTheGameRestored)
+TEST_F(KeySourceGame, CtrlCEndsTheGameRestored)
 {
-    const std::string Game = FindGame();
-    if (Game.empty())
-        GTEST_SKIP() << "the game is not built";
-    GameOnTerminal Play;
-    ASSERT_TRUE(Play.Start(Game));
-    ASSERT_TRUE(Play.m_Terminal.ReadUntil(kKeyProtocolQuery));
-    Play.m_Terminal.Send(kAnswerWithProtocol);
-    ASSERT_TRUE(Play.m_Terminal.ReadUntil(kKeyProtocolPush));
-    Play.m_Terminal.Send("\x1b[?11u");
-    ASSERT_TRUE(Play.WaitForRow(20, "WASD"));
+    ASSERT_TRUE(m_Play.StartWithProtocol(m_Game));
+    ASSERT_TRUE(m_Play.WaitForRow(20, "WASD"));
 
-    Play.m_Terminal.Send("\x1b[99;5u");
-    const int Status = Play.m_Terminal.WaitForExit();
+    m_Play.m_Terminal.Send("\x1b[99;5u");
+    const int Status = m_Play.m_Terminal.WaitForExit();
     EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGINT) << "status " << Status;
-    const std::string& Output = Play.m_Terminal.GetOutput();
-    const size_t Pop = Output.rfind(kKeyProtocolPop);
-    const size_t Leave = Output.rfind(kLeaveScreen);
-    ASSERT_NE(Pop, std::string::npos);
-    ASSERT_NE(Leave, std::string::npos);
-    EXPECT_LT(Pop, Leave);
+    ExpectPoppedBeforeLeaving(m_Play.m_Terminal.GetOutput());
 }

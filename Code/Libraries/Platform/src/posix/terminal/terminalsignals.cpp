@@ -1,0 +1,218 @@
+// terminalsignals -- the terminal's signal handlers, and the set-up and give-back they run.
+//
+// Everything in this file may run inside a signal handler: it uses only async-signal-safe calls
+// (write, poll, tcsetattr, sigaction, sigprocmask, raise, _exit) and the state in terminal_local.h.
+#include "terminal_local.h"
+#include "writeall.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+static const char kSetUpScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[?1004h";
+// The game's screen is cleared before it is left: where there is no alternate screen (the Linux
+// console) the shell then starts on a clean one, and elsewhere it clears only the alternate one.
+static const char kGiveBackScreen[] = "\x1b[?2026l\x1b[?1004l\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
+// CAN first: it abandons any sequence a skipped frame left half-sent.
+static const char kCancel[] = "\x18";
+static const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH,
+                               SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+static const int kSignalCount = int(sizeof(kSignals) / sizeof(kSignals[0]));
+
+//----------------------------------------------------------------------------------
+// Global Variables
+//----------------------------------------------------------------------------------
+static struct sigaction s_PreviousActions[kSignalCount];
+static char             s_AlternateStack[64 * 1024];
+
+//----------------------------------------------------------------------------------
+// Writing
+//----------------------------------------------------------------------------------
+bool WriteWaiting(int Fd, const void* pBytes, size_t Count, int TimeoutMs)
+{
+    const char* pNext = static_cast<const char*>(pBytes);
+    for (;;)
+    {
+        const size_t Written = WriteUntilRefused(Fd, pNext, Count);
+        pNext += Written;
+        Count -= Written;
+        if (Count == 0)
+            return true;
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || TimeoutMs <= 0)
+            return false;
+        struct pollfd Poll = {Fd, POLLOUT, 0};
+        const int Step = TimeoutMs < 50 ? TimeoutMs : 50;
+        poll(&Poll, 1, Step);
+        TimeoutMs -= Step;
+    }
+}
+
+void WriteTextWaiting(int Fd, const char* pText)
+{
+    WriteWaiting(Fd, pText, strlen(pText), kGiveBackTimeoutMs);
+}
+
+unsigned FormatUnsigned(unsigned long Value, char* pOut)
+{
+    char Digits[24];
+    unsigned Count = 0;
+    do
+    {
+        Digits[Count++] = char('0' + Value % 10);
+        Value /= 10;
+    } while (Value);
+    for (unsigned i = 0; i < Count; ++i)
+        pOut[i] = Digits[Count - 1 - i];
+    pOut[Count] = 0;
+    return Count;
+}
+
+// CSI 8 ; rows ; columns t: xterm's request for a window size in characters.
+void WriteSizeRequest(int Fd, int Columns, int Rows)
+{
+    char Request[48] = "\x1b[8;";
+    unsigned Length = unsigned(strlen(Request));
+    Length += FormatUnsigned(unsigned(Rows), Request + Length);
+    Request[Length++] = ';';
+    Length += FormatUnsigned(unsigned(Columns), Request + Length);
+    Request[Length++] = 't';
+    WriteWaiting(Fd, Request, Length, kGiveBackTimeoutMs);
+}
+
+//----------------------------------------------------------------------------------
+// Setting up and giving back
+//----------------------------------------------------------------------------------
+void SetUpScreen()
+{
+    tcsetattr(g_Terminal.m_InputFd, TCSAFLUSH, &g_Terminal.m_RawSettings);
+    WriteTextWaiting(g_Terminal.m_OutputFd, kSetUpScreen);
+    g_Terminal.m_Active = 1;
+}
+
+void GiveBackScreen()
+{
+    if (!g_Terminal.m_Active)
+        return;
+    g_Terminal.m_Active = 0;
+    WriteTextWaiting(g_Terminal.m_OutputFd, kCancel);
+    if (g_Terminal.m_Hooks.m_OnScreenGivingBack)
+        g_Terminal.m_Hooks.m_OnScreenGivingBack(g_Terminal.m_OutputFd);
+    WriteTextWaiting(g_Terminal.m_OutputFd, kGiveBackScreen);
+    if (g_Terminal.m_SizeBeforeColumns > 0)
+        WriteSizeRequest(g_Terminal.m_OutputFd, g_Terminal.m_SizeBeforeColumns, g_Terminal.m_SizeBeforeRows);
+    tcsetattr(g_Terminal.m_InputFd, TCSAFLUSH, &g_Terminal.m_SavedSettings);
+}
+
+//----------------------------------------------------------------------------------
+// Handlers
+//----------------------------------------------------------------------------------
+static void InstallHandler(int Signal, void (*pHandler)(int), int Flags, struct sigaction* pPrevious)
+{
+    struct sigaction Action;
+    memset(&Action, 0, sizeof(Action));
+    Action.sa_handler = pHandler;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = Flags;
+    sigaction(Signal, &Action, pPrevious);
+}
+
+// Takes the signal's default action now, as if it had never been caught: the handler is taken
+// out and the signal, blocked while its handler runs, let through.
+static void RaiseByDefault(int Signal)
+{
+    InstallHandler(Signal, SIG_DFL, 0, nullptr);
+    sigset_t Set;
+    sigemptyset(&Set);
+    sigaddset(&Set, Signal);
+    sigprocmask(SIG_UNBLOCK, &Set, nullptr);
+    raise(Signal);
+}
+
+// Ends the process by the signal itself.
+static void DieBySignal(int Signal)
+{
+    RaiseByDefault(Signal);
+    _exit(128 + Signal);
+}
+
+static void OnTerminate(int Signal)
+{
+    GiveBackScreen();
+    WriteKeptReports();
+    DieBySignal(Signal);
+}
+
+static void OnStop(int)
+{
+    const int SavedErrno = errno;
+    if (g_Terminal.m_Active)
+    {
+        GiveBackScreen();
+        g_Terminal.m_Suspended = 1;
+    }
+    RaiseByDefault(SIGTSTP);
+
+    // Resumed: blocked again for the rest of this handler, as before the stop.
+    sigset_t Set;
+    sigemptyset(&Set);
+    sigaddset(&Set, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &Set, nullptr);
+    InstallHandler(SIGTSTP, OnStop, SA_RESTART, nullptr);
+    if (g_Terminal.m_Suspended)
+    {
+        g_Terminal.m_Suspended = 0;
+        SetUpScreen();
+        g_Terminal.m_RepaintPending = 1;
+        g_Terminal.m_SetUpHookPending = 1;
+    }
+    errno = SavedErrno;
+}
+
+// A stop the game could not prepare for (SIGSTOP): the shell may have changed the settings.
+static void OnContinue(int)
+{
+    const int SavedErrno = errno;
+    if (g_Terminal.m_Active && !g_Terminal.m_Suspended)
+    {
+        tcsetattr(g_Terminal.m_InputFd, TCSANOW, &g_Terminal.m_RawSettings);
+        g_Terminal.m_RepaintPending = 1;
+    }
+    errno = SavedErrno;
+}
+
+static void OnResize(int)
+{
+    g_Terminal.m_ResizePending = 1;
+}
+
+void InstallSignalHandlers()
+{
+    stack_t Stack;
+    memset(&Stack, 0, sizeof(Stack));
+    Stack.ss_sp = s_AlternateStack;
+    Stack.ss_size = sizeof(s_AlternateStack);
+    sigaltstack(&Stack, nullptr);
+
+    for (int i = 0; i < kSignalCount; ++i)
+    {
+        const int Signal = kSignals[i];
+        if (Signal == SIGTSTP)
+            InstallHandler(Signal, OnStop, SA_RESTART, &s_PreviousActions[i]);
+        else if (Signal == SIGCONT)
+            InstallHandler(Signal, OnContinue, SA_RESTART, &s_PreviousActions[i]);
+        else if (Signal == SIGWINCH)
+            InstallHandler(Signal, OnResize, SA_RESTART, &s_PreviousActions[i]);
+        else
+            InstallHandler(Signal, OnTerminate, SA_ONSTACK | SA_RESETHAND, &s_PreviousActions[i]);
+    }
+}
+
+void RestoreSignalHandlers()
+{
+    for (int i = 0; i < kSignalCount; ++i)
+        sigaction(kSignals[i], &s_PreviousActions[i], nullptr);
+}

@@ -129,7 +129,7 @@ TEST(List, Checks)
 
     struct SCase { const char* m_Condition; const char* m_Function; };
     const SCase Cases[] = {
-        {"m_Node", "List<int>::_Iterator::operator*"},
+        {"m_Node", "List<int>::Iterator::operator*"},
         {"PopNode", "List<int>::Pop"},
         {"ToPop", "List<int>::Pop"},
     };

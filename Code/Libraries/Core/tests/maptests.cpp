@@ -210,10 +210,10 @@ TEST(Map, Checks)
 
     struct SCase { const char* m_Condition; const char* m_Function; };
     const SCase Cases[] = {
-        {"m_Node", "Map<int, int>::_Iterator::operator*"},
-        {"m_Node", "Map<int, int>::_Iterator::GetKey"},
-        {"m_Node", "Map<int, int>::_Iterator::GetValue"},
-        {"m_Node", "Map<int, int>::_Iterator::operator++"},
+        {"m_Node", "TreeIterator<Map<int, int>>::operator*"},
+        {"m_Node", "TreeIterator<Map<int, int>>::GetKey"},
+        {"m_Node", "TreeIterator<Map<int, int>>::GetValue"},
+        {"m_Node", "TreeIterator<Map<int, int>>::operator++"},
         {"ToRemove", "Map<int, int>::Remove"},
     };
     ASSERT_EQ(Capture.Boxes(), 5u);

@@ -4,6 +4,7 @@
 #include "platformdebugoutput.h"
 #include "platformmessagebox.h"
 #include "printmanager.h"
+#include "reportcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +23,13 @@ const unsigned H = MemoryManager::m_BlockHeaderSize;
 class QuietCapture
 {
 public:
-    QuietCapture()
+    QuietCapture() : m_Redirect(&Discard, &Discard, &Answer)
     {
         // The print manager is made now, while the heap serves new.
         PrintManager::GetInstance();
         s_Boxes = 0;
         s_LastBox[0] = 0;
         s_Answer = EMBR_Retry;
-        m_PreviousStandard = SetStandardOutputHandler(&Discard);
-        m_PreviousDebug = SetDebugOutputHandler(&Discard);
-        m_PreviousBox = SetMessageBoxHandler(&Answer);
-    }
-    ~QuietCapture()
-    {
-        SetStandardOutputHandler(m_PreviousStandard);
-        SetDebugOutputHandler(m_PreviousDebug);
-        SetMessageBoxHandler(m_PreviousBox);
     }
     static std::string Condition()   // the condition of the latest report
     {
@@ -58,9 +50,7 @@ private:
         strncpy(s_LastBox, pText, sizeof(s_LastBox) - 1);
         return s_Answer;
     }
-    TextOutputHandler m_PreviousStandard;
-    TextOutputHandler m_PreviousDebug;
-    MessageBoxHandler m_PreviousBox;
+    ReportRedirect m_Redirect;
 };
 
 // The blocks of a manager as (payload size, used) pairs, checking the links on the way.

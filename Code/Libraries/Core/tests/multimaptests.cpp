@@ -101,8 +101,8 @@ TEST(Multimap, Checks)
     ++End;
     EXPECT_EQ(End, Values.End());
     ASSERT_EQ(Capture.Boxes(), 2u);
-    EXPECT_EQ(Capture.s_BoxTexts[0].rfind("Assertion failed: \"m_Node\" ()\nin Multimap<unsigned int, int>::_Iterator::operator* in ", 0), 0u)
+    EXPECT_EQ(Capture.s_BoxTexts[0].rfind("Assertion failed: \"m_Node\" ()\nin TreeIterator<Multimap<unsigned int, int>>::operator* in ", 0), 0u)
         << Capture.s_BoxTexts[0];
-    EXPECT_EQ(Capture.s_BoxTexts[1].rfind("Assertion failed: \"m_Node\" ()\nin Multimap<unsigned int, int>::_Iterator::operator++ in ", 0), 0u)
+    EXPECT_EQ(Capture.s_BoxTexts[1].rfind("Assertion failed: \"m_Node\" ()\nin TreeIterator<Multimap<unsigned int, int>>::operator++ in ", 0), 0u)
         << Capture.s_BoxTexts[1];
 }

@@ -11,24 +11,42 @@
 #include <string>
 #include <vector>
 
+// While alive, standard output, debugger output and the box go to the given handlers; the
+// handlers before it come back when it ends. Allocates nothing, so it also serves tests that
+// take the engine's new away from the heap.
+class ReportRedirect
+{
+public:
+    ReportRedirect(TextOutputHandler Standard, TextOutputHandler Debug, MessageBoxHandler Box)
+        : m_PreviousStandard(SetStandardOutputHandler(Standard)),
+          m_PreviousDebug(SetDebugOutputHandler(Debug)),
+          m_PreviousBox(SetMessageBoxHandler(Box))
+    {
+    }
+    ~ReportRedirect()
+    {
+        SetStandardOutputHandler(m_PreviousStandard);
+        SetDebugOutputHandler(m_PreviousDebug);
+        SetMessageBoxHandler(m_PreviousBox);
+    }
+    ReportRedirect(const ReportRedirect&) = delete;
+    ReportRedirect& operator=(const ReportRedirect&) = delete;
+
+private:
+    TextOutputHandler m_PreviousStandard;
+    TextOutputHandler m_PreviousDebug;
+    MessageBoxHandler m_PreviousBox;
+};
+
 // While alive, standard output, debugger output and the box go to these records instead of the
 // terminal; the box answers with s_Answer.
 class ReportCapture
 {
 public:
-    ReportCapture()
+    ReportCapture() : m_Redirect(&CaptureStandard, &CaptureDebug, &AnswerBox)
     {
         Reset();
         s_Answer = EMBR_Ignore;
-        m_PreviousStandard = SetStandardOutputHandler(&CaptureStandard);
-        m_PreviousDebug = SetDebugOutputHandler(&CaptureDebug);
-        m_PreviousBox = SetMessageBoxHandler(&AnswerBox);
-    }
-    ~ReportCapture()
-    {
-        SetStandardOutputHandler(m_PreviousStandard);
-        SetDebugOutputHandler(m_PreviousDebug);
-        SetMessageBoxHandler(m_PreviousBox);
     }
 
     static void Reset()
@@ -61,9 +79,7 @@ private:
         return s_Answer;
     }
 
-    TextOutputHandler m_PreviousStandard;
-    TextOutputHandler m_PreviousDebug;
-    MessageBoxHandler m_PreviousBox;
+    ReportRedirect m_Redirect;
 };
 
 // The report a check at a line of a source file produces.

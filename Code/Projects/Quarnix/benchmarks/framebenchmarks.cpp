@@ -16,6 +16,7 @@
 #include "game.h"
 #include "memoryconsole.h"
 #include "memorymanager.h"
+#include "nullaudiosystem.h"
 #include "platformmessagebox.h"
 #include "randomgenerator.h"
 #include "shots.h"
@@ -26,30 +27,6 @@ namespace
 {
 
 const float kPi = 3.1415927f;
-
-// Takes every call and does nothing.
-class NullAudioSystem : public IAudioSystem
-{
-public:
-    void Tick(float, bool) override {}
-    SoundManager* GetSoundManager() override { return nullptr; }
-    ISound* CreateSound(const SSoundInit&) override { return nullptr; }
-    void AddSoundInstance(ISoundInstance*) override {}
-    bool HasSoundInstance(ISoundInstance*) override { return false; }
-    int GetNumChannelsPlaying() override { return 0; }
-    void FreeSoundInstances() override {}
-    void SetListener(const SAudioListener& Listener) override { m_Listener = Listener; }
-    const SAudioListener& GetListener() const override { return m_Listener; }
-    ISoundInstance* Play(const SimpleString&, const Vector&) override { return nullptr; }
-    void SetReverb(const SimpleString&) override {}
-    float GetCategoryVolume(const HashedString&) const override { return 1.0f; }
-    void DuckCategory(const HashedString&, float, float) override {}
-    void AddInstanceDeleteCallback(const SInstanceDeleteCallback&) override {}
-    bool ProcessCommand(const SimpleString&) override { return false; }
-
-private:
-    SAudioListener m_Listener{};
-};
 
 IAudioSystem* GetSilentAudioSystem()
 {

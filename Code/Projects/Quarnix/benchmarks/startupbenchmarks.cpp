@@ -1,11 +1,13 @@
 // startupbenchmarks -- the built program as a player starts it: the time from process start to its
 // first frame on a terminal, and its peak memory.
 //
-// Each start runs quarnix (beside this executable, with its sound files) on a pseudo-terminal of
-// 80 x 25 that answers the device-attributes query as a terminal without the keyboard protocol
-// does; the clock stops when the first frame's synchronized update has been written whole. The
+// Each start runs quarnix (beside this executable, with its sound files, or the one QUARNIX_GAME
+// names) on a pseudo-terminal of 80 x 25 that answers the device-attributes query as a terminal
+// without the keyboard protocol does; the clock stops when the first frame's synchronized update has been written whole. The
 // program ends after that frame (--frames 1). Peak memory is the child's maximum resident set, for
 // the terminal start and for a headless minute of play.
+#include "programtestsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,16 +29,6 @@ const char kFrameBegin[] = "\x1b[?2026h";
 const char kFrameEnd[] = "\x1b[?2026l";
 const char kAttributesQuery[] = "\x1b[c";
 const char kAttributesReply[] = "\x1b[?62;22c";
-
-std::string ProgramPath()
-{
-    char Self[PATH_MAX];
-    const ssize_t Length = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
-    if (Length <= 0)
-        return "";
-    const std::string Path(Self, size_t(Length));
-    return Path.substr(0, Path.rfind('/')) + "/quarnix";
-}
 
 struct SRun
 {
@@ -106,7 +98,7 @@ SRun StartOnTerminal(const std::string& Program)
 
 void BM_StartupToFirstPresent(benchmark::State& State)
 {
-    const std::string Program = ProgramPath();
+    const std::string Program = FindProgram();
     long PeakKb = 0;
     for (auto _ : State)
     {
@@ -126,7 +118,7 @@ BENCHMARK(BM_StartupToFirstPresent)->UseManualTime()->Iterations(10)->Unit(bench
 // A minute of headless play at 60 frames per second, for the peak memory of a whole game.
 void BM_HeadlessMinutePeakMemory(benchmark::State& State)
 {
-    const std::string Program = ProgramPath();
+    const std::string Program = FindProgram();
     long PeakKb = 0;
     for (auto _ : State)
     {

@@ -2,7 +2,7 @@
 // screen and state files, and that two runs write the same bytes.
 #include <gtest/gtest.h>
 
-#include "programtestsupport.h"
+#include "programtest.h"
 
 #include <climits>
 #include <cstdio>
@@ -26,31 +26,12 @@ std::vector<std::string> Lines(const std::string& Text)
     return Result;
 }
 
-class EndToEndTest : public ::testing::Test
+class EndToEndTest : public ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Program = FindProgram();
-        ASSERT_EQ(access(m_Program.c_str(), X_OK), 0) << "build the quarnix program first: " << m_Program;
-        char Template[] = "/tmp/quarnix-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(Template), nullptr);
-        m_Directory = Template;
-    }
+    EndToEndTest() : ProgramTest("e2e") {}
 
-    void TearDown() override
-    {
-        if (!m_Directory.empty())
-            std::system(("rm -rf '" + m_Directory + "'").c_str());
-    }
-
-    std::string PathOf(const char* pName) const { return m_Directory + "/" + pName; }
-
-    void WriteText(const char* pName, const char* pText) const
-    {
-        std::ofstream File(PathOf(pName), std::ios::binary);
-        File << pText;
-    }
+    void WriteText(const char* pName, const char* pText) const { WriteFile(PathOf(pName), pText); }
 
     // Runs the program headless with the given extra arguments; its exit status.
     int Run(const std::string& Arguments) const
@@ -60,9 +41,6 @@ protected:
         const int Status = std::system(Command.c_str());
         return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     }
-
-    std::string m_Program;
-    std::string m_Directory;
 };
 
 // Hold W for one second (64 frames of 1/64 s), then fire once; after 100 frames the player stands

@@ -5,7 +5,7 @@
 // runs in tmux check what a player sees and that the shell's terminal settings come back intact.
 #include <gtest/gtest.h>
 
-#include "programtestsupport.h"
+#include "programtest.h"
 
 #include <climits>
 #include <csignal>
@@ -25,26 +25,6 @@ namespace
 const char* const kSoundFiles[] = {"boss.wav", "explosion.wav", "hit.wav", "powershot.wav", "pup.wav",
                                    "ship.wav",  "shot.wav",      "spawn.wav", "wave.wav"};
 
-void WriteFile(const std::string& Path, const std::string& Bytes)
-{
-    std::ofstream File(Path, std::ios::binary);
-    File << Bytes;
-}
-
-std::string Output(const std::string& Command)
-{
-    std::string Text;
-    if (FILE* pPipe = popen(Command.c_str(), "r"))
-    {
-        char Buffer[4096];
-        size_t Count;
-        while ((Count = fread(Buffer, 1, sizeof(Buffer), pPipe)) > 0)
-            Text.append(Buffer, Count);
-        pclose(pPipe);
-    }
-    return Text;
-}
-
 size_t CountOf(const std::string& Text, const std::string& Part)
 {
     size_t Count = 0;
@@ -63,27 +43,19 @@ const char kKeys[] =
     "300 E down\n340 E up\n"
     "400 SPACE down\n401 SPACE up\n";
 
-class FaultTest : public ::testing::Test
+class FaultTest : public ProgramTest
 {
 protected:
+    FaultTest() : ProgramTest("fault") {}
+
     void SetUp() override
     {
-        m_Program = FindProgram();
-        ASSERT_EQ(access(m_Program.c_str(), X_OK), 0) << "build the quarnix program first: " << m_Program;
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_ProgramDirectory = m_Program.substr(0, m_Program.rfind('/'));
-        char Template[] = "/tmp/quarnix-fault-XXXXXX";
-        ASSERT_NE(mkdtemp(Template), nullptr);
-        m_Directory = Template;
         WriteFile(PathOf("keys.txt"), kKeys);
     }
-
-    void TearDown() override
-    {
-        if (!m_Directory.empty())
-            std::system(("rm -rf '" + m_Directory + "'").c_str());
-    }
-
-    std::string PathOf(const std::string& Name) const { return m_Directory + "/" + Name; }
 
     // A directory holding the sound files the build made, for the game to run in.
     std::string MakeSoundDirectory(const std::string& Name) const
@@ -124,9 +96,7 @@ protected:
         return ReadFile(PathOf("good.json"));
     }
 
-    std::string m_Program;
     std::string m_ProgramDirectory;
-    std::string m_Directory;
     std::string m_Printed;
 };
 
@@ -254,7 +224,7 @@ protected:
         ASSERT_EQ(Result, 0);
     }
 
-    std::string Capture() { return Output(m_Tmux + " capture-pane -p"); }
+    std::string Capture() { return CommandOutput(m_Tmux + " capture-pane -p"); }
 
     bool WaitFor(const std::string& Text, int Milliseconds = 30000)
     {

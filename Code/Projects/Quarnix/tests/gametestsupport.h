@@ -3,6 +3,7 @@
 // placing enemies and shots by hand.
 #pragma once
 
+#include "nullaudiosystem.h"
 #include "worldtestsupport.h"
 
 #include "clock.h"
@@ -47,7 +48,7 @@ struct SPlayedSound
 };
 
 // An audio system that plays nothing and remembers every Play and SetListener call.
-class RecordingAudioSystem : public IAudioSystem
+class RecordingAudioSystem : public NullAudioSystem
 {
 public:
     ISoundInstance* Play(const SimpleString& DefinitionName, const Vector& Location) override
@@ -58,21 +59,9 @@ public:
     void SetListener(const SAudioListener& Listener) override
     {
         m_Listeners.push_back(Listener);
-        m_Listener = Listener;
+        NullAudioSystem::SetListener(Listener);
     }
     void Tick(float, bool) override { ++m_Ticks; }
-    SoundManager* GetSoundManager() override { return nullptr; }
-    ISound* CreateSound(const SSoundInit&) override { return nullptr; }
-    void AddSoundInstance(ISoundInstance*) override {}
-    bool HasSoundInstance(ISoundInstance*) override { return false; }
-    int GetNumChannelsPlaying() override { return 0; }
-    void FreeSoundInstances() override {}
-    const SAudioListener& GetListener() const override { return m_Listener; }
-    void SetReverb(const SimpleString&) override {}
-    float GetCategoryVolume(const HashedString&) const override { return 1.0f; }
-    void DuckCategory(const HashedString&, float, float) override {}
-    void AddInstanceDeleteCallback(const SInstanceDeleteCallback&) override {}
-    bool ProcessCommand(const SimpleString&) override { return false; }
 
     // Play calls of one definition.
     int Count(const char* pName) const
@@ -101,7 +90,6 @@ public:
 
     std::vector<SPlayedSound>   m_Played;      // every Play, in order
     std::vector<SAudioListener> m_Listeners;   // every SetListener, in order
-    SAudioListener              m_Listener{};
     int                         m_Ticks = 0;
 };
 

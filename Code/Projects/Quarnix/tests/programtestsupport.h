@@ -1,8 +1,10 @@
-// programtestsupport -- finding the built game program and reading the files it writes, for the
-// tests that run it as a player or a script would.
+// programtestsupport -- finding the built game program, writing the files it reads and reading
+// the files and output it writes, for the tests and benchmarks that run it as a player or a
+// script would.
 #pragma once
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -29,4 +31,26 @@ inline std::string ReadFile(const std::string& Path)
     std::stringstream Text;
     Text << File.rdbuf();
     return Text.str();
+}
+
+// Replaces a file's content with Bytes.
+inline void WriteFile(const std::string& Path, const std::string& Bytes)
+{
+    std::ofstream File(Path, std::ios::binary);
+    File << Bytes;
+}
+
+// Everything a shell command writes to its standard output, once it has ended.
+inline std::string CommandOutput(const std::string& Command)
+{
+    std::string Text;
+    if (FILE* pPipe = popen(Command.c_str(), "r"))
+    {
+        char Buffer[4096];
+        size_t Count;
+        while ((Count = fread(Buffer, 1, sizeof(Buffer), pPipe)) > 0)
+            Text.append(Buffer, Count);
+        pclose(pPipe);
+    }
+    return Text;
 }

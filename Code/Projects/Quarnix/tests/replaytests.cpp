@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "programtestsupport.h"
+#include "programtest.h"
 
 #include <climits>
 #include <csignal>
@@ -23,12 +23,6 @@
 
 namespace
 {
-
-void WriteFile(const std::string& Path, const std::string& Bytes)
-{
-    std::ofstream File(Path, std::ios::binary);
-    File << Bytes;
-}
 
 uint32_t GetU32(const std::string& Bytes, size_t Offset)
 {
@@ -66,26 +60,18 @@ const char kScript[] =
     "1500 ENTER down\n1501 ENTER up\n"
     "2400 ENTER down\n2401 ENTER up\n";
 
-class ReplayTest : public ::testing::Test
+class ReplayTest : public ProgramTest
 {
 protected:
+    ReplayTest() : ProgramTest("replay") {}
+
     void SetUp() override
     {
-        m_Program = FindProgram();
-        ASSERT_EQ(access(m_Program.c_str(), X_OK), 0) << "build the quarnix program first: " << m_Program;
-        char Template[] = "/tmp/quarnix-replay-XXXXXX";
-        ASSERT_NE(mkdtemp(Template), nullptr);
-        m_Directory = Template;
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         WriteFile(PathOf("keys.txt"), kScript);
     }
-
-    void TearDown() override
-    {
-        if (!m_Directory.empty())
-            std::system(("rm -rf '" + m_Directory + "'").c_str());
-    }
-
-    std::string PathOf(const std::string& Name) const { return m_Directory + "/" + Name; }
 
     // Runs the program headless with the given arguments; its exit status. Its output goes to out.txt.
     int Run(const std::string& Arguments) const
@@ -104,9 +90,6 @@ protected:
         ASSERT_EQ(Run("--seed 1234 --dt 0.03125 --frames 3000 --keys keys.txt --record game.qrp "
                       "--state recorded.json --screen recorded.txt"), 0) << Output();
     }
-
-    std::string m_Program;
-    std::string m_Directory;
 };
 
 }  // namespace

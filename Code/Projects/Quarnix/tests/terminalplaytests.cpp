@@ -3,7 +3,7 @@
 // and Escape ending the program with the shell's terminal settings as they were.
 #include <gtest/gtest.h>
 
-#include "programtestsupport.h"
+#include "programtest.h"
 
 #include <climits>
 #include <cstdio>
@@ -16,20 +16,6 @@
 
 namespace
 {
-
-std::string Output(const std::string& Command)
-{
-    std::string Text;
-    if (FILE* pPipe = popen(Command.c_str(), "r"))
-    {
-        char Buffer[4096];
-        size_t Count;
-        while ((Count = fread(Buffer, 1, sizeof(Buffer), pPipe)) > 0)
-            Text.append(Buffer, Count);
-        pclose(pPipe);
-    }
-    return Text;
-}
 
 // One cell of a captured pane: its character and its SGR colours (-1: the default).
 struct SCell
@@ -91,18 +77,18 @@ std::vector<std::vector<SCell>> ParseCapture(const std::string& Text)
     return Rows;
 }
 
-class TerminalPlayTest : public testing::Test
+class TerminalPlayTest : public ProgramTest
 {
 protected:
+    TerminalPlayTest() : ProgramTest("tmux") {}
+
     void SetUp() override
     {
         if (system("tmux -V > /dev/null 2>&1") != 0)
             GTEST_SKIP() << "tmux is not installed";
-        m_Program = FindProgram();
-        ASSERT_EQ(access(m_Program.c_str(), X_OK), 0) << "build the quarnix program first: " << m_Program;
-        char Template[] = "/tmp/quarnix-tmux-XXXXXX";
-        ASSERT_NE(mkdtemp(Template), nullptr);
-        m_Directory = Template;
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_Tmux = "tmux -L quarnix-test-" + std::to_string(getpid()) + " -f /dev/null";
     }
 
@@ -110,8 +96,7 @@ protected:
     {
         if (!m_Tmux.empty())
             system((m_Tmux + " kill-server > /dev/null 2>&1").c_str());
-        if (!m_Directory.empty())
-            system(("rm -rf '" + m_Directory + "'").c_str());
+        ProgramTest::TearDown();
     }
 
     // Starts the program in an 80 x 25 pane, between two readings of the terminal settings. It runs
@@ -128,7 +113,7 @@ protected:
         ASSERT_EQ(system((m_Tmux + " new-session -d -x 80 -y 25 'sh " + Script + "'").c_str()), 0);
     }
 
-    std::string Capture(bool Colors) { return Output(m_Tmux + " capture-pane -p" + (Colors ? " -e" : "")); }
+    std::string Capture(bool Colors) { return CommandOutput(m_Tmux + " capture-pane -p" + (Colors ? " -e" : "")); }
 
     bool WaitForText(const std::string& Text)
     {
@@ -152,8 +137,6 @@ protected:
         return false;
     }
 
-    std::string m_Program;
-    std::string m_Directory;
     std::string m_Tmux;
 };
 

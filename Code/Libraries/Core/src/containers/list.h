@@ -23,37 +23,36 @@ public:
         SNode* m_Prev;    // towards the head, null at the head
     };
 
-    class _Iterator
+    class Iterator
     {
     public:
-        _Iterator() : m_Node(nullptr) {}
-        explicit _Iterator(SNode* pNode) : m_Node(pNode) {}
+        Iterator() : m_Node(nullptr) {}
+        explicit Iterator(SNode* pNode) : m_Node(pNode) {}
 
-        T&         operator*() const;                 // the element; reports the end iterator
-        T*         operator->() const { return &**this; }
-        _Iterator& operator++();                      // the next node; the end stays at the end
-        bool       operator==(const _Iterator& Other) const { return m_Node == Other.m_Node; }
-        bool       operator!=(const _Iterator& Other) const { return m_Node != Other.m_Node; }
-        explicit   operator bool() const { return m_Node != nullptr; }   // false at the end
+        T&        operator*() const;                 // the element; reports the end iterator
+        T*        operator->() const { return &**this; }
+        Iterator& operator++();                      // the next node; the end stays at the end
+        bool      operator==(const Iterator& Other) const { return m_Node == Other.m_Node; }
+        bool      operator!=(const Iterator& Other) const { return m_Node != Other.m_Node; }
+        explicit  operator bool() const { return m_Node != nullptr; }   // false at the end
 
         SNode* m_Node;   // the node, null at the end
     };
-    typedef _Iterator Iterator;
 
     constexpr List() : m_Head(nullptr), m_Tail(nullptr), m_Size(0), m_Allocator(nullptr) {}
     List(const List& Other);              // copies every element in order; never the allocator
     List& operator=(const List& Other);   // replaces the elements with copies of Other's
     ~List() { Clear(); }
 
-    unsigned  Size() const { return m_Size; }             // number of elements
-    _Iterator Begin() const { return _Iterator(m_Head); } // the head, or the end when empty
-    _Iterator End() const { return _Iterator(); }         // the end iterator
-    void      PushBack(const T& Value);                   // appends a copy at the tail
-    void      Pop(SNode* PopNode);                        // unlinks and destroys a node
-    void      Pop(const _Iterator& ToPop);                // unlinks and destroys the iterator's node
-    void      PopFront();                                 // destroys the head, if any
-    void      PopBack();                                  // destroys the tail, if any
-    void      Clear();                                    // destroys every element
+    unsigned Size() const { return m_Size; }             // number of elements
+    Iterator Begin() const { return Iterator(m_Head); }  // the head, or the end when empty
+    Iterator End() const { return Iterator(); }          // the end iterator
+    void     PushBack(const T& Value);                   // appends a copy at the tail
+    void     Pop(SNode* PopNode);                        // unlinks and destroys a node
+    void     Pop(const Iterator& ToPop);                 // unlinks and destroys the iterator's node
+    void     PopFront();                                 // destroys the head, if any
+    void     PopBack();                                  // destroys the tail, if any
+    void     Clear();                                    // destroys every element
 
     SNode*         m_Head;        // first node, null when empty
     SNode*         m_Tail;        // last node, null when empty
@@ -65,7 +64,7 @@ private:
 };
 
 template <typename T>
-T& List<T>::_Iterator::operator*() const
+T& List<T>::Iterator::operator*() const
 {
     ASSERT(m_Node);
     if (!m_Node)
@@ -78,7 +77,7 @@ T& List<T>::_Iterator::operator*() const
 }
 
 template <typename T>
-typename List<T>::_Iterator& List<T>::_Iterator::operator++()
+typename List<T>::Iterator& List<T>::Iterator::operator++()
 {
     if (m_Node)
         m_Node = m_Node->m_Next;
@@ -151,7 +150,7 @@ void List<T>::Pop(SNode* PopNode)
 }
 
 template <typename T>
-void List<T>::Pop(const _Iterator& ToPop)
+void List<T>::Pop(const Iterator& ToPop)
 {
     ASSERT(ToPop);
     if (!ToPop)

@@ -1,6 +1,8 @@
 // bytebuffer -- a growable run of bytes for composing terminal output.
 #include "bytebuffer.h"
 
+#include "formatdecimal.h"
+
 #include <cstring>
 
 ByteBuffer::~ByteBuffer()
@@ -42,15 +44,8 @@ void ByteBuffer::AppendByte(char Byte)
 
 void ByteBuffer::AppendNumber(unsigned Value)
 {
-    char Digits[10];
-    unsigned Count = 0;
-    do
-    {
-        Digits[Count++] = char('0' + Value % 10);
-        Value /= 10;
-    } while (Value);
-    while (Count)
-        AppendByte(Digits[--Count]);
+    char Text[12];
+    Append(Text, FormatDecimal(Text, sizeof(Text), Value));
 }
 
 void ByteBuffer::Truncate(unsigned Size)

@@ -68,7 +68,6 @@ extern STerminalState g_Terminal;
 //----------------------------------------------------------------------------------
 bool     WriteWaiting(int Fd, const void* pBytes, size_t Count, int TimeoutMs);   // writes everything, waiting for a full terminal up to TimeoutMs in all; false when it gave up
 void     WriteTextWaiting(int Fd, const char* pText);           // WriteWaiting of a text, up to the give-back timeout
-unsigned FormatUnsigned(unsigned long Value, char* pOut);       // writes Value's decimal digits and a terminator; returns the digit count
 void     WriteSizeRequest(int Fd, int Columns, int Rows);       // asks an xterm-like terminal for a window of that size
 void     SetUpScreen();                                         // raw mode and the game's screen
 void     GiveBackScreen();                                      // the screen and settings as they were; nothing when not up

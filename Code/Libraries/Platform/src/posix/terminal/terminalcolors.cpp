@@ -1,6 +1,8 @@
 // terminalcolors -- console colour attributes as terminal colour codes.
 #include "terminalcolors.h"
 
+#include "formatdecimal.h"
+
 #include <strings.h>
 
 const SRgb kConsolePalette[16] = {
@@ -27,18 +29,11 @@ unsigned BackgroundSgr(unsigned ConsoleColor)
     return Ansi < 8 ? 40 + Ansi : 100 + Ansi - 8;
 }
 
+// A parameter here has at most three digits; the zero FormatDecimal ends with is overwritten by
+// what follows or lies within the 40 bytes the caller provides.
 static unsigned FormatNumber(unsigned Value, char* pOut)
 {
-    char Digits[10];
-    unsigned Count = 0;
-    do
-    {
-        Digits[Count++] = char('0' + Value % 10);
-        Value /= 10;
-    } while (Value);
-    for (unsigned i = 0; i < Count; ++i)
-        pOut[i] = Digits[Count - 1 - i];
-    return Count;
+    return FormatDecimal(pOut, 4, Value);
 }
 
 static unsigned FormatOneSide(ETerminalColorMode Mode, unsigned Color, bool IsBackground, char* pOut)

@@ -1,6 +1,8 @@
 // terminalpresenter -- the fewest bytes that turn what a terminal shows into a new picture.
 #include "terminalpresenter.h"
 
+#include "formatdecimal.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -35,18 +37,7 @@ struct SSequence
         while (*pText)
             Put(*pText++);
     }
-    void PutNumber(unsigned Value)
-    {
-        char Digits[10];
-        unsigned Count = 0;
-        do
-        {
-            Digits[Count++] = char('0' + Value % 10);
-            Value /= 10;
-        } while (Value);
-        while (Count)
-            Put(Digits[--Count]);
-    }
+    void PutNumber(unsigned Value) { m_Length += FormatDecimal(m_Bytes + m_Length, sizeof(m_Bytes) - m_Length, Value); }
     // CSI n Final, leaving out a count of 1, which every terminal takes as the default.
     void PutRelative(unsigned Count, char Final)
     {

@@ -3,6 +3,7 @@
 //
 // Standard output and debugger output that would land on the terminal would scribble over the
 // picture; they are kept, up to 64 KiB, and what did not fit is counted.
+#include "formatdecimal.h"
 #include "terminal_local.h"
 #include "platformdebugoutput.h"
 
@@ -101,7 +102,7 @@ void WriteKeptReports()
     if (s_KeptDropped)
     {
         char Count[24];
-        FormatUnsigned(s_KeptDropped, Count);
+        FormatDecimal(Count, sizeof(Count), (long long)s_KeptDropped);
         WriteTextWaiting(STDOUT_FILENO, "(");
         WriteTextWaiting(STDOUT_FILENO, Count);
         WriteTextWaiting(STDOUT_FILENO, " more bytes of reports were not kept)\n");

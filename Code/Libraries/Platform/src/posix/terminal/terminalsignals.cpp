@@ -2,6 +2,7 @@
 //
 // Everything in this file may run inside a signal handler: it uses only async-signal-safe calls
 // (write, poll, tcsetattr, sigaction, sigprocmask, raise, _exit) and the state in terminal_local.h.
+#include "formatdecimal.h"
 #include "terminal_local.h"
 #include "writeall.h"
 
@@ -56,29 +57,14 @@ void WriteTextWaiting(int Fd, const char* pText)
     WriteWaiting(Fd, pText, strlen(pText), kGiveBackTimeoutMs);
 }
 
-unsigned FormatUnsigned(unsigned long Value, char* pOut)
-{
-    char Digits[24];
-    unsigned Count = 0;
-    do
-    {
-        Digits[Count++] = char('0' + Value % 10);
-        Value /= 10;
-    } while (Value);
-    for (unsigned i = 0; i < Count; ++i)
-        pOut[i] = Digits[Count - 1 - i];
-    pOut[Count] = 0;
-    return Count;
-}
-
 // CSI 8 ; rows ; columns t: xterm's request for a window size in characters.
 void WriteSizeRequest(int Fd, int Columns, int Rows)
 {
     char Request[48] = "\x1b[8;";
     unsigned Length = unsigned(strlen(Request));
-    Length += FormatUnsigned(unsigned(Rows), Request + Length);
+    Length += FormatDecimal(Request + Length, sizeof(Request) - Length, Rows);
     Request[Length++] = ';';
-    Length += FormatUnsigned(unsigned(Columns), Request + Length);
+    Length += FormatDecimal(Request + Length, sizeof(Request) - Length, Columns);
     Request[Length++] = 't';
     WriteWaiting(Fd, Request, Length, kGiveBackTimeoutMs);
 }

@@ -15,6 +15,7 @@
 // be opened falls back to the loopback device, once saying so on the debug output.
 #pragma once
 
+#include "handlepool.h"
 #include "mixer.h"
 
 enum EMixerOutput
@@ -22,6 +23,11 @@ enum EMixerOutput
     EMO_Device,     // the default sound device; the loopback device when there is none
     EMO_Loopback,   // always the loopback device, rendered by Update
 };
+
+struct SALVoice;   // a source and what it plays (openalmixer_local.h)
+struct SALSound;   // a decoded sample or an open stream
+struct SALGroup;   // a group of voices and its effect slot
+struct SALDSP;     // a reverb effect and its dry filter
 
 // Receives each rendered block: NumFrames frames of interleaved left and right samples.
 typedef void (*MixerRenderCallback)(void* pUserData, const float* pSamples, int NumFrames);
@@ -88,49 +94,41 @@ public:
     bool OpenWavFile(const char* pFilename);                              // loopback only: also writes the mix as 16-bit stereo WAV
     void CloseDevice();                                                   // gives the device back; the mixer stays safe to call, silent
 
-    struct SVoice;
-    struct SSound;
-    struct SGroup;
-    struct SDSP;
-
 private:
     OpenALMixer(const OpenALMixer&);
     OpenALMixer& operator=(const OpenALMixer&);
 
-    bool UseContext();
-    bool OpenDevice(int MaxChannels);
-    bool OpenLoopbackDevice(int MaxChannels);
-    SSound* FindSound(MixerSound Sound);
-    SVoice* FindVoice(MixerChannel Channel);
-    SGroup* FindGroup(MixerGroup Group);
-    SDSP* FindDSP(MixerDSP DSP);
-    bool HasEnded(SVoice& Voice);
-    bool QueryEnded(SVoice& Voice);
-    void FreeVoice(SVoice& Voice);
-    SVoice& TakeVoice();
-    void ApplyRouting(SVoice& Voice);
-    void ApplyRoutingToGroup(MixerGroup Group);
-    void ApplyDSP(SDSP& DSP);
-    MixerSound AddSound(SSound* pSound);
-    void StartStream(SVoice& Voice, SSound& Sound);
-    void RefillStream(SVoice& Voice, SSound& Sound);
-    void RefillStreams();
-    void RenderFrames(int NumFrames);
+    // openalmixer.cpp: the device and its context
+    bool UseContext();                                   // makes this mixer's context current; false without one
+    bool OpenDevice(int MaxChannels);                    // the default sound device
+    bool OpenLoopbackDevice(int MaxChannels);            // the loopback device, fixed stereo float output
+    void RenderFrames(int NumFrames);                    // loopback: mixes and hands on NumFrames frames
+
+    // openalvoices.cpp: voices, sounds and streams
+    SALVoice* FindVoice(MixerChannel Channel);             // the live voice a channel names; frees it when ended
+    SALVoice& TakeVoice();                                 // a free voice, or the one that started longest ago, freed
+    bool HasEnded(SALVoice& Voice);                        // ended as the last Update found it
+    bool QueryEnded(SALVoice& Voice);                      // ended as OpenAL says now
+    void FreeVoice(SALVoice& Voice);                       // rewinds and empties the voice; its handle goes stale
+    void StartStream(SALVoice& Voice, SALSound& Sound);      // queues a stream's first buffers from its start
+    void RefillStream(SALVoice& Voice, SALSound& Sound);     // requeues the buffers played since
+    void RefillStreams();                                // every playing stream
+
+    // openalgroups.cpp: the effect group and its reverb
+    void ApplyRouting(SALVoice& Voice);                    // sends the voice through its group's effect, or not
+    void ApplyRoutingToGroup(MixerGroup Group);          // every voice of the group
+    void ApplyDSP(SALDSP& DSP);                            // loads the parameters into OpenAL's effect and filter
 
     EMixerOutput m_Output;
     bool m_IsLoopback;
     void* m_Device;                       // ALCdevice
     void* m_Context;                      // ALCcontext
     bool m_HasEffects;                    // EFX present
-    SVoice* m_Voices;
-    int m_NumVoices;
+    HandlePool<SALVoice> m_Voices;          // one per source made by Init
     unsigned long long m_PlayCount;       // orders voices by start, for stealing the oldest
-    SSound** m_Sounds;                    // slots; a null slot is free
-    int m_NumSoundSlots;
-    SGroup* m_Groups;
-    int m_NumGroups;
-    SDSP* m_DSPs;
-    int m_NumDSPs;
+    HandlePool<SALSound> m_Sounds;
+    HandlePool<SALGroup> m_Groups;
+    HandlePool<SALDSP> m_DSPs;
     double m_ElapsedTime;                 // loopback: seconds rendered or owed since Init
     unsigned long long m_RenderedFrames;  // loopback: frames rendered since Init
     float* m_RenderBuffer;

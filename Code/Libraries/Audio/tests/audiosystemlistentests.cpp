@@ -46,7 +46,8 @@ protected:
 };
 }
 
-// The game's shot sound plays once, as long as its file, and its instance goes when it ends.
+// A recorded shot sound (the tests' own, made at build time) plays once, as long as its file, and
+// its instance goes when it ends.
 TEST_F(AudioSystemListenTest, ShotPlaysForItsLength)
 {
     Define("ListenShot", { std::string(AUDIO_TESTS_SOUND_DIR) + "/shot.wav" });

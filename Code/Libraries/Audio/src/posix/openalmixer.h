@@ -15,6 +15,7 @@
 // be opened falls back to the loopback device, once saying so on the debug output.
 #pragma once
 
+#include "handlepool.h"
 #include "mixer.h"
 
 enum EMixerOutput
@@ -22,6 +23,11 @@ enum EMixerOutput
     EMO_Device,     // the default sound device; the loopback device when there is none
     EMO_Loopback,   // always the loopback device, rendered by Update
 };
+
+struct SALVoice;   // a source and what it plays (openalmixer_local.h)
+struct SALSound;   // a decoded sample or an open stream
+struct SALGroup;   // a group of voices and its effect slot
+struct SALDSP;     // a reverb effect and its dry filter
 
 // Receives each rendered block: NumFrames frames of interleaved left and right samples.
 typedef void (*MixerRenderCallback)(void* pUserData, const float* pSamples, int NumFrames);
@@ -53,84 +59,80 @@ public:
     static const int s_SampleRate = 44100;   // output rate of the loopback device
 
     explicit OpenALMixer(EMixerOutput Output, const char* pWavFile = nullptr);   // pWavFile: opened by Init, as OpenWavFile
-    virtual ~OpenALMixer();
+    ~OpenALMixer() override;                                                    // closes the device and the WAV file
 
-    virtual bool Init(int MaxChannels);
-    virtual void Update(float ElapsedSeconds);
+    // openalmixer.cpp: the device and the frame
+    bool Init(int MaxChannels) override;                                        // the device, else the loopback device; one source per voice
+    void Update(float ElapsedSeconds) override;                                 // loopback: renders the time; refills streams, notes ended voices
 
-    virtual MixerSound CreateSampleSound(const void* pData, unsigned int NumBytes, bool Looping);
-    virtual MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset, unsigned int Length, bool Looping);
-    virtual void ReleaseSound(MixerSound Sound);
-    virtual unsigned int GetSoundLength(MixerSound Sound);
+    // openalvoices.cpp: sounds, and the voices that play them
+    MixerSound CreateSampleSound(const void* pData, unsigned int NumBytes,
+                                 bool Looping) override;                        // decoded whole into one buffer
+    MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset,
+                                 unsigned int Length, bool Looping) override;   // the file kept open, decoded as it plays on one voice
+    void ReleaseSound(MixerSound Sound) override;                               // frees its voices, buffers and file
+    unsigned int GetSoundLength(MixerSound Sound) override;                     // frames over the sample rate
+    MixerChannel PlaySound(MixerSound Sound, bool Paused) override;             // a free voice, or the oldest one taken over
+    int GetChannelsPlaying() override;                                          // voices not found ended by the last Update
+    void SetChannelPaused(MixerChannel Channel, bool Paused) override;          // pauses or plays the source
+    bool GetChannelPaused(MixerChannel Channel) override;                       // as last set
+    bool IsChannelPlaying(MixerChannel Channel) override;                       // not found ended by the last Update
+    void StopChannel(MixerChannel Channel) override;                            // rewinds and frees the voice
+    void SetChannelVolume(MixerChannel Channel, float Volume) override;         // the source's gain
+    void SetChannelPan(MixerChannel Channel, float Pan) override;               // the source's place on a circle round the listener
+    unsigned int GetChannelPosition(MixerChannel Channel) override;             // the source's offset, plus what a stream has played
 
-    virtual MixerChannel PlaySound(MixerSound Sound, bool Paused);
-    virtual int GetChannelsPlaying();
+    // openalgroups.cpp: the effect group and its reverb
+    void SetChannelGroup(MixerChannel Channel, MixerGroup Group) override;      // sends to the group's slot, or to none
+    MixerGroup CreateChannelGroup(const char* pName) override;                  // an auxiliary effect slot when EFX is there
+    void ReleaseChannelGroup(MixerGroup Group) override;                        // its voices sent nowhere, its slot deleted
+    MixerDSP CreateReverbDSP() override;                                        // an EAX reverb and a dry-level filter
+    void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // the reverb into the group's slot
+    void SetDSPParameter(MixerDSP DSP, int Index, float Value) override;        // converted, and handed on at once
+    void ReleaseDSP(MixerDSP DSP) override;                                     // taken out of its slot and deleted
 
-    virtual void SetChannelPaused(MixerChannel Channel, bool Paused);
-    virtual bool GetChannelPaused(MixerChannel Channel);
-    virtual bool IsChannelPlaying(MixerChannel Channel);
-    virtual void StopChannel(MixerChannel Channel);
-    virtual void SetChannelVolume(MixerChannel Channel, float Volume);
-    virtual void SetChannelPan(MixerChannel Channel, float Pan);
-    virtual void SetChannelGroup(MixerChannel Channel, MixerGroup Group);
-    virtual unsigned int GetChannelPosition(MixerChannel Channel);
-
-    virtual MixerGroup CreateChannelGroup(const char* pName);
-    virtual void ReleaseChannelGroup(MixerGroup Group);
-    virtual MixerDSP CreateReverbDSP();
-    virtual void AddGroupDSP(MixerGroup Group, MixerDSP DSP);
-    virtual void SetDSPParameter(MixerDSP DSP, int Index, float Value);
-    virtual void ReleaseDSP(MixerDSP DSP);
-
-    bool IsLoopback() const;                                              // true when Update renders the mix
-    int GetNumVoices() const;                                             // voices made by Init
-    void SetRenderCallback(MixerRenderCallback Callback, void* pUserData);   // loopback only; null stops it
-    bool OpenWavFile(const char* pFilename);                              // loopback only: also writes the mix as 16-bit stereo WAV
-    void CloseDevice();                                                   // gives the device back; the mixer stays safe to call, silent
-
-    struct SVoice;
-    struct SSound;
-    struct SGroup;
-    struct SDSP;
+    // openalmixer.cpp: the loopback device's output
+    bool IsLoopback() const;                                                    // true when Update renders the mix
+    int GetNumVoices() const;                                                   // voices made by Init
+    void SetRenderCallback(MixerRenderCallback Callback, void* pUserData);      // loopback only; null stops it
+    bool OpenWavFile(const char* pFilename);                                    // loopback only: also writes the mix as 16-bit stereo WAV
+    void CloseDevice();                                                         // gives the device back; the mixer stays safe to call, silent
 
 private:
     OpenALMixer(const OpenALMixer&);
     OpenALMixer& operator=(const OpenALMixer&);
 
-    bool UseContext();
-    bool OpenDevice(int MaxChannels);
-    bool OpenLoopbackDevice(int MaxChannels);
-    SSound* FindSound(MixerSound Sound);
-    SVoice* FindVoice(MixerChannel Channel);
-    SGroup* FindGroup(MixerGroup Group);
-    SDSP* FindDSP(MixerDSP DSP);
-    bool HasEnded(SVoice& Voice);
-    bool QueryEnded(SVoice& Voice);
-    void FreeVoice(SVoice& Voice);
-    SVoice& TakeVoice();
-    void ApplyRouting(SVoice& Voice);
-    void ApplyRoutingToGroup(MixerGroup Group);
-    void ApplyDSP(SDSP& DSP);
-    MixerSound AddSound(SSound* pSound);
-    void StartStream(SVoice& Voice, SSound& Sound);
-    void RefillStream(SVoice& Voice, SSound& Sound);
-    void RefillStreams();
-    void RenderFrames(int NumFrames);
+    // openalmixer.cpp: the device and its context
+    bool UseContext();                                                          // makes this mixer's context current; false without one
+    bool OpenDevice(int MaxChannels);                                           // the default sound device
+    bool OpenLoopbackDevice(int MaxChannels);                                   // the loopback device, fixed stereo float output
+    void RenderFrames(int NumFrames);                                           // loopback: mixes and hands on NumFrames frames
+
+    // openalvoices.cpp: voices, sounds and streams
+    SALVoice* FindVoice(MixerChannel Channel);                                  // the live voice a channel names; frees it when ended
+    SALVoice& TakeVoice();                                                      // a free voice, or the one that started longest ago, freed
+    bool HasEnded(SALVoice& Voice);                                             // ended as the last Update found it
+    bool QueryEnded(SALVoice& Voice);                                           // ended as OpenAL says now
+    void FreeVoice(SALVoice& Voice);                                            // rewinds and empties the voice; its handle goes stale
+    void StartStream(SALVoice& Voice, SALSound& Sound);                         // queues a stream's first buffers from its start
+    void RefillStream(SALVoice& Voice, SALSound& Sound);                        // requeues the buffers played since
+    void RefillStreams();                                                       // every playing stream
+
+    // openalgroups.cpp: the effect group and its reverb
+    void ApplyRouting(SALVoice& Voice);                                         // sends the voice through its group's effect, or not
+    void ApplyRoutingToGroup(MixerGroup Group);                                 // every voice of the group
+    void ApplyDSP(SALDSP& DSP);                                                 // loads the parameters into OpenAL's effect and filter
 
     EMixerOutput m_Output;
     bool m_IsLoopback;
     void* m_Device;                       // ALCdevice
     void* m_Context;                      // ALCcontext
     bool m_HasEffects;                    // EFX present
-    SVoice* m_Voices;
-    int m_NumVoices;
+    HandlePool<SALVoice> m_Voices;        // one per source made by Init
     unsigned long long m_PlayCount;       // orders voices by start, for stealing the oldest
-    SSound** m_Sounds;                    // slots; a null slot is free
-    int m_NumSoundSlots;
-    SGroup* m_Groups;
-    int m_NumGroups;
-    SDSP* m_DSPs;
-    int m_NumDSPs;
+    HandlePool<SALSound> m_Sounds;
+    HandlePool<SALGroup> m_Groups;
+    HandlePool<SALDSP> m_DSPs;
     double m_ElapsedTime;                 // loopback: seconds rendered or owed since Init
     unsigned long long m_RenderedFrames;  // loopback: frames rendered since Init
     float* m_RenderBuffer;

@@ -1,10 +1,11 @@
-// soundfilestests -- the nine synthesised sound effects: format, length for their event, level.
-#include "audiotestsupport.h"
-#include "openalmixer.h"
+// soundfilestests -- the game's nine synthesised sound effects: format, length for their event, level.
+#include "mixerfactory.h"
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ TEST(SoundFiles, FitTheirEvents)
 {
     for (const SSoundFile& File : s_SoundFiles)
     {
-        std::string Path = std::string(AUDIO_TESTS_SOUND_DIR) + "/" + File.m_Name;
+        std::string Path = std::string(QUARNIX_TESTS_SOUND_DIR) + "/" + File.m_Name;
         SF_INFO Info = {};
         SNDFILE* pFile = sf_open(Path.c_str(), SFM_READ, &Info);
         ASSERT_NE(nullptr, pFile) << Path;
@@ -68,11 +69,14 @@ TEST(SoundFiles, FitTheirEvents)
 // The mixer loads each of them and reports the same length.
 TEST(SoundFiles, LoadIntoTheMixer)
 {
-    OpenALMixer Mixer(EMO_Loopback);
+    SAudioOutput Output;
+    Output.m_Kind = EAO_Silent;
+    std::unique_ptr<IMixer> pMixer(CreatePlatformMixer(Output));
+    IMixer& Mixer = *pMixer;
     ASSERT_TRUE(Mixer.Init(4));
     for (const SSoundFile& File : s_SoundFiles)
     {
-        std::string Path = std::string(AUDIO_TESTS_SOUND_DIR) + "/" + File.m_Name;
+        std::string Path = std::string(QUARNIX_TESTS_SOUND_DIR) + "/" + File.m_Name;
         FILE* pFile = fopen(Path.c_str(), "rb");
         ASSERT_NE(nullptr, pFile) << Path;
         std::vector<unsigned char> Bytes;

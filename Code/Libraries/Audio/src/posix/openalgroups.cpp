@@ -1,0 +1,221 @@
+// openalgroups -- the OpenAL mixer's channel groups and the reverb a group runs its voices through.
+//
+// A group is an auxiliary effect slot; a reverb is an EAX reverb effect with a low-pass filter for
+// the dry level. A voice in a group whose slot holds a reverb sends to the slot and takes the
+// filter on its direct path.
+#include "openalmixer_local.h"
+
+#include <cmath>
+#include <cstring>
+
+static float MillibelsToGain(float Millibels)
+{
+    return powf(10.0f, Millibels / 2000.0f);
+}
+
+void ConvertReverbParameters(const float* pParameters, SEFXReverb& Reverb)
+{
+    Reverb.m_DryGain = ClampFloat(MillibelsToGain(pParameters[ERP_DryLevel]), 0.0f, 1.0f);
+    Reverb.m_Gain = ClampFloat(MillibelsToGain(pParameters[ERP_Room]), 0.0f, 1.0f);
+    Reverb.m_GainHF = ClampFloat(MillibelsToGain(pParameters[ERP_RoomHF]), 0.0f, 1.0f);
+    Reverb.m_RoomRolloffFactor = ClampFloat(pParameters[ERP_RoomRolloff], 0.0f, 10.0f);
+    Reverb.m_DecayTime = ClampFloat(pParameters[ERP_DecayTime], 0.1f, 20.0f);
+    Reverb.m_DecayHFRatio = ClampFloat(pParameters[ERP_DecayHFRatio], 0.1f, 2.0f);
+    Reverb.m_ReflectionsGain = ClampFloat(MillibelsToGain(pParameters[ERP_ReflectionsLevel]), 0.0f, 3.16f);
+    Reverb.m_ReflectionsDelay = ClampFloat(pParameters[ERP_ReflectionsDelay], 0.0f, 0.3f);
+    Reverb.m_LateReverbGain = ClampFloat(MillibelsToGain(pParameters[ERP_ReverbLevel]), 0.0f, 10.0f);
+    Reverb.m_LateReverbDelay = ClampFloat(pParameters[ERP_ReverbDelay], 0.0f, 0.1f);
+    Reverb.m_Diffusion = ClampFloat(pParameters[ERP_Diffusion] / 100.0f, 0.0f, 1.0f);
+    Reverb.m_Density = ClampFloat(pParameters[ERP_Density] / 100.0f, 0.0f, 1.0f);
+    Reverb.m_HFReference = ClampFloat(pParameters[ERP_HFReference], 1000.0f, 20000.0f);
+}
+
+// Sends the voice to its group's effect slot and sets the dry level, or clears both.
+void OpenALMixer::ApplyRouting(SALVoice& Voice)
+{
+    if (!m_HasEffects)
+        return;
+    SALGroup* pGroup = m_Groups.Find(Voice.m_Group);
+    SALDSP* pDSP = pGroup ? m_DSPs.Find(pGroup->m_DSP) : nullptr;
+    if (pGroup && pDSP && pGroup->m_Slot)
+    {
+        alSource3i(Voice.m_Source, AL_AUXILIARY_SEND_FILTER, ALint(pGroup->m_Slot), 0, AL_FILTER_NULL);
+        alSourcei(Voice.m_Source, AL_DIRECT_FILTER, ALint(pDSP->m_DryFilter));
+    }
+    else
+    {
+        alSource3i(Voice.m_Source, AL_AUXILIARY_SEND_FILTER, AL_EFFECTSLOT_NULL, 0, AL_FILTER_NULL);
+        alSourcei(Voice.m_Source, AL_DIRECT_FILTER, AL_FILTER_NULL);
+    }
+}
+
+void OpenALMixer::ApplyRoutingToGroup(MixerGroup Group)
+{
+    for (int i = 0; i < m_Voices.GetNumSlots(); ++i)
+        if (m_Voices.At(i).m_Sound && m_Voices.At(i).m_Group == Group)
+            ApplyRouting(m_Voices.At(i));
+}
+
+void OpenALMixer::SetChannelGroup(MixerChannel Channel, MixerGroup Group)
+{
+    SALVoice* pVoice = FindVoice(Channel);
+    if (!pVoice)
+        return;
+    pVoice->m_Group = m_Groups.Find(Group) ? Group : 0;
+    ApplyRouting(*pVoice);
+}
+
+MixerGroup OpenALMixer::CreateChannelGroup(const char*)
+{
+    if (!UseContext())
+        return 0;
+    MixerGroup Handle = m_Groups.Make();
+    SALGroup* pGroup = m_Groups.Find(Handle);
+    if (!pGroup)
+        return 0;
+    pGroup->m_DSP = 0;
+    pGroup->m_Slot = 0;
+    if (m_HasEffects)
+    {
+        alGetError();
+        alGenAuxiliaryEffectSlots(1, &pGroup->m_Slot);
+        if (alGetError() != AL_NO_ERROR)
+            pGroup->m_Slot = 0;
+    }
+    return Handle;
+}
+
+void OpenALMixer::ReleaseChannelGroup(MixerGroup Group)
+{
+    SALGroup* pGroup = m_Groups.Find(Group);
+    if (!pGroup || !UseContext())
+        return;
+    // A slot that sources still send to cannot be deleted.
+    for (int i = 0; i < m_Voices.GetNumSlots(); ++i)
+    {
+        SALVoice& Voice = m_Voices.At(i);
+        if (Voice.m_Group == Group)
+        {
+            Voice.m_Group = 0;
+            ApplyRouting(Voice);
+        }
+    }
+    SALDSP* pDSP = m_DSPs.Find(pGroup->m_DSP);
+    if (pDSP)
+        pDSP->m_Group = 0;
+    if (pGroup->m_Slot)
+    {
+        alAuxiliaryEffectSloti(pGroup->m_Slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+        alDeleteAuxiliaryEffectSlots(1, &pGroup->m_Slot);
+    }
+    m_Groups.Free(Group);
+}
+
+MixerDSP OpenALMixer::CreateReverbDSP()
+{
+    if (!UseContext())
+        return 0;
+    MixerDSP Handle = m_DSPs.Make();
+    SALDSP* pDSP = m_DSPs.Find(Handle);
+    if (!pDSP)
+        return 0;
+    static const float s_Defaults[ERP_Count] = {
+        0.0f, -10000.0f, 0.0f, 0.0f, 1.0f, 0.5f, -10000.0f, 0.02f, 0.0f, 0.04f, 100.0f, 100.0f, 5000.0f,
+    };
+    pDSP->m_Group = 0;
+    pDSP->m_Effect = 0;
+    pDSP->m_DryFilter = 0;
+    memcpy(pDSP->m_Parameters, s_Defaults, sizeof(s_Defaults));
+    if (m_HasEffects)
+    {
+        alGenEffects(1, &pDSP->m_Effect);
+        alEffecti(pDSP->m_Effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
+        alGenFilters(1, &pDSP->m_DryFilter);
+        alFilteri(pDSP->m_DryFilter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+        ApplyDSP(*pDSP);
+    }
+    return Handle;
+}
+
+// Loads the parameters into the effect and the dry filter, then hands both on again: a slot
+// copies its effect, and a source its filter, only when they are attached.
+void OpenALMixer::ApplyDSP(SALDSP& DSP)
+{
+    if (!m_HasEffects)
+        return;
+    SEFXReverb Reverb;
+    ConvertReverbParameters(DSP.m_Parameters, Reverb);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_GAIN, Reverb.m_Gain);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_GAINHF, Reverb.m_GainHF);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_ROOM_ROLLOFF_FACTOR, Reverb.m_RoomRolloffFactor);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_DECAY_TIME, Reverb.m_DecayTime);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_DECAY_HFRATIO, Reverb.m_DecayHFRatio);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_REFLECTIONS_GAIN, Reverb.m_ReflectionsGain);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_REFLECTIONS_DELAY, Reverb.m_ReflectionsDelay);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_LATE_REVERB_GAIN, Reverb.m_LateReverbGain);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_LATE_REVERB_DELAY, Reverb.m_LateReverbDelay);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_DIFFUSION, Reverb.m_Diffusion);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_DENSITY, Reverb.m_Density);
+    alEffectf(DSP.m_Effect, AL_EAXREVERB_HFREFERENCE, Reverb.m_HFReference);
+    alFilterf(DSP.m_DryFilter, AL_LOWPASS_GAIN, Reverb.m_DryGain);
+    alFilterf(DSP.m_DryFilter, AL_LOWPASS_GAINHF, 1.0f);
+    SALGroup* pGroup = m_Groups.Find(DSP.m_Group);
+    if (pGroup && pGroup->m_Slot)
+    {
+        alAuxiliaryEffectSloti(pGroup->m_Slot, AL_EFFECTSLOT_EFFECT, ALint(DSP.m_Effect));
+        ApplyRoutingToGroup(DSP.m_Group);
+    }
+}
+
+void OpenALMixer::AddGroupDSP(MixerGroup Group, MixerDSP DSP)
+{
+    SALGroup* pGroup = m_Groups.Find(Group);
+    SALDSP* pDSP = m_DSPs.Find(DSP);
+    if (!pGroup || !pDSP || !UseContext())
+        return;
+    SALDSP* pPrevious = m_DSPs.Find(pGroup->m_DSP);
+    if (pPrevious)
+        pPrevious->m_Group = 0;
+    SALGroup* pPreviousGroup = m_Groups.Find(pDSP->m_Group);
+    if (pPreviousGroup && pPreviousGroup != pGroup)
+    {
+        pPreviousGroup->m_DSP = 0;
+        if (pPreviousGroup->m_Slot)
+            alAuxiliaryEffectSloti(pPreviousGroup->m_Slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+        ApplyRoutingToGroup(pDSP->m_Group);
+    }
+    pGroup->m_DSP = DSP;
+    pDSP->m_Group = Group;
+    ApplyDSP(*pDSP);
+}
+
+void OpenALMixer::SetDSPParameter(MixerDSP DSP, int Index, float Value)
+{
+    SALDSP* pDSP = m_DSPs.Find(DSP);
+    if (!pDSP || Index < 0 || Index >= ERP_Count || !UseContext())
+        return;
+    pDSP->m_Parameters[Index] = Value;
+    ApplyDSP(*pDSP);
+}
+
+void OpenALMixer::ReleaseDSP(MixerDSP DSP)
+{
+    SALDSP* pDSP = m_DSPs.Find(DSP);
+    if (!pDSP || !UseContext())
+        return;
+    SALGroup* pGroup = m_Groups.Find(pDSP->m_Group);
+    if (pGroup)
+    {
+        pGroup->m_DSP = 0;
+        if (pGroup->m_Slot)
+            alAuxiliaryEffectSloti(pGroup->m_Slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+        ApplyRoutingToGroup(pDSP->m_Group);
+    }
+    if (m_HasEffects)
+    {
+        alDeleteFilters(1, &pDSP->m_DryFilter);
+        alDeleteEffects(1, &pDSP->m_Effect);
+    }
+    pDSP->m_Group = 0;
+    m_DSPs.Free(DSP);
+}

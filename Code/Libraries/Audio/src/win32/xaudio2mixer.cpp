@@ -1,6 +1,7 @@
 // xaudio2mixer -- the mixer over XAudio2 2.8, with sound files decoded by the system's RIFF functions.
 #include "xaudio2mixer.h"
 
+#include "mixerhandles.h"
 #include "platformdebugoutput.h"
 #include "wavefile.h"
 #include "xaudio2reverb.h"
@@ -18,7 +19,6 @@ static const int s_StreamBufferFrames = 4096;
 static const float s_MaxSilentStep = 10.0f;      // a longer gap (a stopped process) is cut to this
 static const int s_MaxGroups = 4;
 static const int s_MaxDSPs = 4;
-static const unsigned int s_IndexMask = 0xFFFF;  // handles: generation in the high half, slot + 1 in the low
 static const int s_OutputChannels = 2;
 
 struct XAudio2Mixer::SVoice
@@ -72,25 +72,6 @@ struct XAudio2Mixer::SDSP
     float m_DryGain;
     float m_Parameters[ERP_Count];
 };
-
-static unsigned int NextGeneration(unsigned int Generation)
-{
-    Generation = (Generation + 1) & 0xFFFF;
-    return Generation ? Generation : 1;
-}
-
-static unsigned int MakeHandle(unsigned int Generation, int Index)
-{
-    return (Generation << 16) | unsigned(Index + 1);
-}
-
-// Clamps into [Low, High]; NaN becomes Low.
-static float ClampGain(float Value, float Low, float High)
-{
-    if (!(Value >= Low))
-        return Low;
-    return Value > High ? High : Value;
-}
 
 // The game's own sounds are 16-bit mono at 44.1 kHz: the pool is made in that format.
 static WAVEFORMATEX GameSoundFormat()
@@ -154,7 +135,7 @@ XAudio2Mixer::~XAudio2Mixer()
 {
     for (int i = 0; i < m_NumSoundSlots; ++i)
         if (m_Sounds[i])
-            ReleaseSound(MakeHandle(m_Sounds[i]->m_Generation, i));
+            ReleaseSound(MakeMixerHandle(m_Sounds[i]->m_Generation, i));
     CloseDevice();
     delete[] m_Voices;
     delete[] m_Sounds;
@@ -213,8 +194,8 @@ bool XAudio2Mixer::Init(int MaxChannels)
         return false;
     if (MaxChannels < 0)
         MaxChannels = 0;
-    if (MaxChannels > int(s_IndexMask) - 1)
-        MaxChannels = int(s_IndexMask) - 1;
+    if (MaxChannels > int(kMixerSlotMask) - 1)
+        MaxChannels = int(kMixerSlotMask) - 1;
 
     if (m_Output == EAO_WavFile)
     {
@@ -283,7 +264,7 @@ MixerSound XAudio2Mixer::AddSound(SSound* pSound)
         ++Slot;
     if (Slot == m_NumSoundSlots)
     {
-        if (m_NumSoundSlots >= int(s_IndexMask) - 1)
+        if (m_NumSoundSlots >= int(kMixerSlotMask) - 1)
             return 0;
         int NewCount = m_NumSoundSlots ? m_NumSoundSlots * 2 : 16;
         SSound** pNewSlots = new SSound*[NewCount]();
@@ -294,19 +275,19 @@ MixerSound XAudio2Mixer::AddSound(SSound* pSound)
         m_NumSoundSlots = NewCount;
     }
     static unsigned int s_SoundGeneration = 0;
-    s_SoundGeneration = NextGeneration(s_SoundGeneration);
+    s_SoundGeneration = NextMixerGeneration(s_SoundGeneration);
     pSound->m_Generation = s_SoundGeneration;
     m_Sounds[Slot] = pSound;
-    return MakeHandle(pSound->m_Generation, Slot);
+    return MakeMixerHandle(pSound->m_Generation, Slot);
 }
 
 XAudio2Mixer::SSound* XAudio2Mixer::FindSound(MixerSound Sound)
 {
-    int Slot = int(Sound & s_IndexMask) - 1;
+    int Slot = MixerHandleSlot(Sound);
     if (Slot < 0 || Slot >= m_NumSoundSlots || !m_Sounds[Slot])
         return nullptr;
     SSound* pSound = m_Sounds[Slot];
-    return pSound->m_Generation == (Sound >> 16) ? pSound : nullptr;
+    return pSound->m_Generation == MixerHandleGeneration(Sound) ? pSound : nullptr;
 }
 
 MixerSound XAudio2Mixer::CreateSampleSound(const void* pData, unsigned int NumBytes, bool Looping)
@@ -375,7 +356,7 @@ void XAudio2Mixer::ReleaseSound(MixerSound Sound)
     delete pSound->m_pStream;
     delete[] pSound->m_pStreamBuffers;
     delete[] pSound->m_pData;
-    m_Sounds[(Sound & s_IndexMask) - 1] = nullptr;
+    m_Sounds[MixerHandleSlot(Sound)] = nullptr;
     delete pSound;
 }
 
@@ -508,16 +489,16 @@ void XAudio2Mixer::FreeVoice(SVoice& Voice)
     Voice.m_Paused = false;
     Voice.m_Ended = false;
     Voice.m_Group = 0;
-    Voice.m_Generation = NextGeneration(Voice.m_Generation);
+    Voice.m_Generation = NextMixerGeneration(Voice.m_Generation);
 }
 
 XAudio2Mixer::SVoice* XAudio2Mixer::FindVoice(MixerChannel Channel)
 {
-    int Index = int(Channel & s_IndexMask) - 1;
+    int Index = MixerHandleSlot(Channel);
     if (Index < 0 || Index >= m_NumVoices)
         return nullptr;
     SVoice& Voice = m_Voices[Index];
-    if (Voice.m_Generation != (Channel >> 16) || !Voice.m_Sound)
+    if (Voice.m_Generation != MixerHandleGeneration(Channel) || !Voice.m_Sound)
         return nullptr;
     if (Voice.m_Ended)
     {
@@ -580,7 +561,7 @@ MixerChannel XAudio2Mixer::PlaySound(MixerSound Sound, bool Paused)
     }
     if (Voice.m_pSource && !Paused)
         Voice.m_pSource->Start();
-    return MakeHandle(Voice.m_Generation, int(&Voice - m_Voices));
+    return MakeMixerHandle(Voice.m_Generation, int(&Voice - m_Voices));
 }
 
 int XAudio2Mixer::GetChannelsPlaying()
@@ -633,7 +614,7 @@ void XAudio2Mixer::SetChannelVolume(MixerChannel Channel, float Volume)
 {
     SVoice* pVoice = FindVoice(Channel);
     if (pVoice && pVoice->m_pSource)
-        pVoice->m_pSource->SetVolume(ClampGain(Volume, 0.0f, 1.0f));
+        pVoice->m_pSource->SetVolume(ClampMixerValue(Volume, 0.0f, 1.0f));
 }
 
 void XAudio2Mixer::SetChannelPan(MixerChannel Channel, float Pan)
@@ -641,7 +622,7 @@ void XAudio2Mixer::SetChannelPan(MixerChannel Channel, float Pan)
     SVoice* pVoice = FindVoice(Channel);
     if (!pVoice)
         return;
-    pVoice->m_Pan = std::isnan(Pan) ? 0.0f : ClampGain(Pan, -1.0f, 1.0f);
+    pVoice->m_Pan = std::isnan(Pan) ? 0.0f : ClampMixerValue(Pan, -1.0f, 1.0f);
     ApplyOutput(*pVoice);
 }
 
@@ -705,16 +686,16 @@ bool XAudio2Mixer::IsChannelInReverb(MixerChannel Channel)
 
 XAudio2Mixer::SGroup* XAudio2Mixer::FindGroup(MixerGroup Group)
 {
-    int Index = int(Group & s_IndexMask) - 1;
-    if (Index < 0 || Index >= m_NumGroups || !m_Groups[Index].m_InUse || m_Groups[Index].m_Generation != (Group >> 16))
+    int Index = MixerHandleSlot(Group);
+    if (Index < 0 || Index >= m_NumGroups || !m_Groups[Index].m_InUse || m_Groups[Index].m_Generation != MixerHandleGeneration(Group))
         return nullptr;
     return &m_Groups[Index];
 }
 
 XAudio2Mixer::SDSP* XAudio2Mixer::FindDSP(MixerDSP DSP)
 {
-    int Index = int(DSP & s_IndexMask) - 1;
-    if (Index < 0 || Index >= m_NumDSPs || !m_DSPs[Index].m_InUse || m_DSPs[Index].m_Generation != (DSP >> 16))
+    int Index = MixerHandleSlot(DSP);
+    if (Index < 0 || Index >= m_NumDSPs || !m_DSPs[Index].m_InUse || m_DSPs[Index].m_Generation != MixerHandleGeneration(DSP))
         return nullptr;
     return &m_DSPs[Index];
 }
@@ -737,7 +718,7 @@ MixerGroup XAudio2Mixer::CreateChannelGroup(const char*)
             continue;
         Group.m_InUse = true;
         Group.m_DSP = 0;
-        return MakeHandle(Group.m_Generation, i);
+        return MakeMixerHandle(Group.m_Generation, i);
     }
     return 0;
 }
@@ -762,7 +743,7 @@ void XAudio2Mixer::ReleaseChannelGroup(MixerGroup Group)
         pGroup->m_pSubmix->DestroyVoice();
     pGroup->m_pSubmix = nullptr;
     pGroup->m_InUse = false;
-    pGroup->m_Generation = NextGeneration(pGroup->m_Generation);
+    pGroup->m_Generation = NextMixerGeneration(pGroup->m_Generation);
 }
 
 MixerDSP XAudio2Mixer::CreateReverbDSP()
@@ -772,14 +753,11 @@ MixerDSP XAudio2Mixer::CreateReverbDSP()
         SDSP& DSP = m_DSPs[i];
         if (DSP.m_InUse)
             continue;
-        static const float s_Defaults[ERP_Count] = {
-            0.0f, -10000.0f, 0.0f, 0.0f, 1.0f, 0.5f, -10000.0f, 0.02f, 0.0f, 0.04f, 100.0f, 100.0f, 5000.0f,
-        };
         DSP.m_InUse = true;
         DSP.m_Group = 0;
         DSP.m_DryGain = 1.0f;
-        memcpy(DSP.m_Parameters, s_Defaults, sizeof(s_Defaults));
-        return MakeHandle(DSP.m_Generation, i);
+        memcpy(DSP.m_Parameters, kDefaultReverbParameters, sizeof(kDefaultReverbParameters));
+        return MakeMixerHandle(DSP.m_Generation, i);
     }
     return 0;
 }
@@ -855,5 +833,5 @@ void XAudio2Mixer::ReleaseDSP(MixerDSP DSP)
     }
     pDSP->m_InUse = false;
     pDSP->m_Group = 0;
-    pDSP->m_Generation = NextGeneration(pDSP->m_Generation);
+    pDSP->m_Generation = NextMixerGeneration(pDSP->m_Generation);
 }

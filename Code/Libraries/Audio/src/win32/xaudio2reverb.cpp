@@ -1,29 +1,23 @@
 // xaudio2reverb -- conversion from the mixer's room-style reverb parameters to XAudio2's reverb.
 #include "xaudio2reverb.h"
 
-#include <cmath>
+#include "mixerhandles.h"
 
-// Clamps into [Low, High]; NaN becomes Low.
-static float ClampReverbValue(float Value, float Low, float High)
-{
-    if (!(Value >= Low))
-        return Low;
-    return Value > High ? High : Value;
-}
+#include <cmath>
 
 static BYTE RoundToByte(float Value, float Low, float High)
 {
-    return BYTE(lroundf(ClampReverbValue(Value, Low, High)));
+    return BYTE(lroundf(ClampMixerValue(Value, Low, High)));
 }
 
 void ConvertReverbToXAudio2(const float* pParameters, SXAudio2Reverb& Reverb)
 {
     SXAudio2ReverbParameters& Effect = Reverb.m_Effect;
-    Reverb.m_DryGain = ClampReverbValue(powf(10.0f, pParameters[ERP_DryLevel] / 2000.0f), 0.0f, 1.0f);
+    Reverb.m_DryGain = ClampMixerValue(powf(10.0f, pParameters[ERP_DryLevel] / 2000.0f), 0.0f, 1.0f);
 
     // Only reverberation leaves the effect: the group's dry signal goes round it.
     Effect.WetDryMix = 100.0f;
-    Effect.ReflectionsDelay = UINT32(lroundf(ClampReverbValue(pParameters[ERP_ReflectionsDelay], 0.0f, 0.3f) * 1000.0f));
+    Effect.ReflectionsDelay = UINT32(lroundf(ClampMixerValue(pParameters[ERP_ReflectionsDelay], 0.0f, 0.3f) * 1000.0f));
     Effect.ReverbDelay = RoundToByte(pParameters[ERP_ReverbDelay] * 1000.0f, 0.0f, 85.0f);
 
     // The speaker placement settings have no counterpart in a room description: the effect's own
@@ -44,9 +38,9 @@ void ConvertReverbToXAudio2(const float* pParameters, SXAudio2Reverb& Reverb)
     // is heard as a darker tail: the ratio becomes a high shelf cut of 20 log10(ratio) dB above the
     // reference frequency. A ratio above 1 stretches the decay time instead, as highs outlasting
     // lows cannot be had from a cut.
-    float DecayTime = ClampReverbValue(pParameters[ERP_DecayTime], 0.1f, 20.0f);
-    float HFRatio = ClampReverbValue(pParameters[ERP_DecayHFRatio], 0.1f, 2.0f);
-    float HFReference = ClampReverbValue(pParameters[ERP_HFReference], 20.0f, 20000.0f);
+    float DecayTime = ClampMixerValue(pParameters[ERP_DecayTime], 0.1f, 20.0f);
+    float HFRatio = ClampMixerValue(pParameters[ERP_DecayHFRatio], 0.1f, 2.0f);
+    float HFReference = ClampMixerValue(pParameters[ERP_HFReference], 20.0f, 20000.0f);
     Effect.HighEQGain = RoundToByte(8.0f + 20.0f * log10f(HFRatio < 1.0f ? HFRatio : 1.0f), 0.0f, 8.0f);
     Effect.HighEQCutoff = RoundToByte((HFReference - 1000.0f) / 500.0f, 0.0f, 14.0f);
     Effect.DecayTime = HFRatio > 1.0f ? DecayTime * HFRatio : DecayTime;
@@ -54,10 +48,10 @@ void ConvertReverbToXAudio2(const float* pParameters, SXAudio2Reverb& Reverb)
     // Levels: millibels to decibels. Room rolloff has no counterpart (the effect knows no
     // distances); the caller's gains already carry distance.
     Effect.RoomFilterFreq = HFReference;
-    Effect.RoomFilterMain = ClampReverbValue(pParameters[ERP_Room] / 100.0f, -100.0f, 0.0f);
-    Effect.RoomFilterHF = ClampReverbValue(pParameters[ERP_RoomHF] / 100.0f, -100.0f, 0.0f);
-    Effect.ReflectionsGain = ClampReverbValue(pParameters[ERP_ReflectionsLevel] / 100.0f, -100.0f, 20.0f);
-    Effect.ReverbGain = ClampReverbValue(pParameters[ERP_ReverbLevel] / 100.0f, -100.0f, 20.0f);
-    Effect.Density = ClampReverbValue(pParameters[ERP_Density], 0.0f, 100.0f);
+    Effect.RoomFilterMain = ClampMixerValue(pParameters[ERP_Room] / 100.0f, -100.0f, 0.0f);
+    Effect.RoomFilterHF = ClampMixerValue(pParameters[ERP_RoomHF] / 100.0f, -100.0f, 0.0f);
+    Effect.ReflectionsGain = ClampMixerValue(pParameters[ERP_ReflectionsLevel] / 100.0f, -100.0f, 20.0f);
+    Effect.ReverbGain = ClampMixerValue(pParameters[ERP_ReverbLevel] / 100.0f, -100.0f, 20.0f);
+    Effect.Density = ClampMixerValue(pParameters[ERP_Density], 0.0f, 100.0f);
     Effect.RoomSize = 100.0f;
 }

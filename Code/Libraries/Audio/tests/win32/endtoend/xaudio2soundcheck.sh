@@ -8,7 +8,8 @@ WINE=$1
 PROGRAM=$2
 SOUNDS=$3
 SCRATCH=$4
-rm -rf "$SCRATCH"
+# The Wine prefix stays between runs: making it takes ten seconds.
+rm -rf "$SCRATCH/home" "$SCRATCH/capture.raw"
 mkdir -p "$SCRATCH/home" "$SCRATCH/prefix"
 export WINEPREFIX="$SCRATCH/prefix" WINEDEBUG=-all
 CAPTURE="$SCRATCH/capture.raw"
@@ -27,5 +28,5 @@ HOME="$SCRATCH/home" "$WINE" "$PROGRAM" "Z:$(echo "$CAPTURE" | tr / '\\')" || { 
 HOME="$SCRATCH/home" ALSA_CONFIG_PATH="$SCRATCH/empty.conf" "$WINE" "$PROGRAM" --no-device 2>/dev/null ||
     { echo "FAILED: the sounds without a device"; exit 1; }
 "$(dirname "$WINE")/wineserver" -k 2>/dev/null
-rm -rf "$SCRATCH"
+rm -rf "$SCRATCH/home" "$SCRATCH/capture.raw"
 echo "PASSED"

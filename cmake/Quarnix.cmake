@@ -38,22 +38,39 @@ function(quarnix_library name)
   endif()
 endfunction()
 
-# quarnix_tests(NAME DEPENDENCIES...): NAMETests from tests/*.cpp, registered with CTest.
+# quarnix_tests(NAME DEPENDENCIES... [POSIX_ONLY files...]): NAMETests from tests/*.cpp (and, on
+# Windows, tests/win32/*.cpp), registered with CTest. The POSIX_ONLY files (tests of terminals, pseudo-
+# terminals, processes and the like) are left out on Windows.
 function(quarnix_tests name)
   if(NOT QUARNIX_TESTS)
     return()
   endif()
+  cmake_parse_arguments(TESTS "" "" "POSIX_ONLY" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(WIN32)
+    foreach(file ${TESTS_POSIX_ONLY})
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/tests/${file})
+    endforeach()
+    file(GLOB win32_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/win32/*.cpp)
+    list(APPEND sources ${win32_sources})
+  endif()
   if(NOT sources)
     return()
   endif()
   add_executable(${name}Tests ${sources})
   target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-  target_link_libraries(${name}Tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name}Tests
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUARNIX_ASSERT_ANSWER=ignore")
+  target_link_libraries(${name}Tests PRIVATE ${TESTS_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main)
+  if(WIN32)
+    # Under Wine every process start costs a good part of a second, so each executable is one test
+    # rather than one per case.
+    add_test(NAME ${name}Tests COMMAND ${name}Tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}Tests PROPERTIES ENVIRONMENT "QUARNIX_ASSERT_ANSWER=ignore")
+  else()
+    gtest_discover_tests(${name}Tests
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QUARNIX_ASSERT_ANSWER=ignore")
+  endif()
 endfunction()
 
 # quarnix_benchmarks(NAME DEPENDENCIES...): NAMEBenchmarks from benchmarks/*.cpp.

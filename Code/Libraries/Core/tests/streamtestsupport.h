@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#ifdef _WIN32
+#include <direct.h>
+#endif
 #include <unistd.h>
 
 // The path the build gives a source file of the core library, as failed checks report it: the
@@ -50,15 +54,22 @@ class ScratchDirectory
 public:
     ScratchDirectory()
     {
-        char Template[] = "/tmp/quarnix-streams-XXXXXX";
-        const char* pMade = mkdtemp(Template);
+        std::string Template = (std::filesystem::temp_directory_path() / "quarnix-streams-XXXXXX").string();
+#ifdef _WIN32
+        // The Windows runtime has no mkdtemp: a unique name, then the directory.
+        const char* pMade = _mktemp_s(&Template[0], Template.size() + 1) == 0 && _mkdir(Template.c_str()) == 0
+                                ? Template.c_str() : nullptr;
+#else
+        const char* pMade = mkdtemp(&Template[0]);
+#endif
         EXPECT_NE(pMade, nullptr);
-        m_Path = pMade ? pMade : "/tmp";
+        m_Path = pMade ? pMade : std::filesystem::temp_directory_path().string();
     }
     ~ScratchDirectory()
     {
-        const std::string Command = "rm -rf '" + m_Path + "'";
-        EXPECT_EQ(system(Command.c_str()), 0);
+        std::error_code Error;
+        std::filesystem::remove_all(m_Path, Error);
+        EXPECT_FALSE(Error) << Error.message();
     }
 
     std::string Path(const std::string& Name) const { return m_Path + "/" + Name; }

@@ -196,13 +196,28 @@ static void EngineFree(void* pObj)
         free(pObj);
 }
 
-// Over-aligned requests always use the heap; their deletes arrive with the alignment.
+// Over-aligned requests always use the heap; their deletes arrive with the alignment. The Windows
+// C runtime has no aligned_alloc: its aligned blocks come from _aligned_malloc and go back to
+// _aligned_free.
 static void* EngineAllocateAligned(std::size_t Size, std::align_val_t Alignment)
 {
     ++s_AllocationCount;
     std::size_t Align = static_cast<std::size_t>(Alignment);
     std::size_t Rounded = (Size + Align - 1) / Align * Align;
+#ifdef _WIN32
+    return _aligned_malloc(Rounded ? Rounded : Align, Align);
+#else
     return aligned_alloc(Align, Rounded ? Rounded : Align);
+#endif
+}
+
+static void EngineFreeAligned(void* pObj)
+{
+#ifdef _WIN32
+    _aligned_free(pObj);
+#else
+    free(pObj);
+#endif
 }
 
 // Returning null from a throwing new would have the new-expression construct at address 0, so
@@ -277,9 +292,9 @@ void operator delete(void* pObj, std::size_t) noexcept { EngineFree(pObj); }
 void operator delete[](void* pObj, std::size_t) noexcept { EngineFree(pObj); }
 void operator delete(void* pObj, const std::nothrow_t&) noexcept { EngineFree(pObj); }
 void operator delete[](void* pObj, const std::nothrow_t&) noexcept { EngineFree(pObj); }
-void operator delete(void* pObj, std::align_val_t) noexcept { free(pObj); }
-void operator delete[](void* pObj, std::align_val_t) noexcept { free(pObj); }
-void operator delete(void* pObj, std::size_t, std::align_val_t) noexcept { free(pObj); }
-void operator delete[](void* pObj, std::size_t, std::align_val_t) noexcept { free(pObj); }
-void operator delete(void* pObj, std::align_val_t, const std::nothrow_t&) noexcept { free(pObj); }
-void operator delete[](void* pObj, std::align_val_t, const std::nothrow_t&) noexcept { free(pObj); }
+void operator delete(void* pObj, std::align_val_t) noexcept { EngineFreeAligned(pObj); }
+void operator delete[](void* pObj, std::align_val_t) noexcept { EngineFreeAligned(pObj); }
+void operator delete(void* pObj, std::size_t, std::align_val_t) noexcept { EngineFreeAligned(pObj); }
+void operator delete[](void* pObj, std::size_t, std::align_val_t) noexcept { EngineFreeAligned(pObj); }
+void operator delete(void* pObj, std::align_val_t, const std::nothrow_t&) noexcept { EngineFreeAligned(pObj); }
+void operator delete[](void* pObj, std::align_val_t, const std::nothrow_t&) noexcept { EngineFreeAligned(pObj); }

@@ -1,0 +1,13 @@
+// asynckeysource -- held keys straight from GetAsyncKeyState.
+#include "asynckeysource.h"
+
+#include <windows.h>
+
+void AsyncKeySource::Poll()
+{
+}
+
+bool AsyncKeySource::IsKeyDown(unsigned VirtualKey) const
+{
+    return VirtualKey < 256 && (GetAsyncKeyState(int(VirtualKey)) & 0x8000) != 0;
+}

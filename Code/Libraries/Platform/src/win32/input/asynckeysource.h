@@ -1,0 +1,14 @@
+// asynckeysource -- held keys from GetAsyncKeyState, chosen with QUARNIX_KEYS=async.
+//
+// GetAsyncKeyState reads the keyboard of the whole desktop: keys typed into another window while
+// the game runs reach the game too. Under Wine without a display it reads every key as up.
+#pragma once
+
+#include "platformkeys.h"
+
+class AsyncKeySource : public IKeyStateSource
+{
+public:
+    void Poll() override;                                 // nothing to take in: each query asks the system
+    bool IsKeyDown(unsigned VirtualKey) const override;   // bit 15 of GetAsyncKeyState
+};

@@ -19,8 +19,12 @@ wine=/usr/lib/wine/wine64
 export WINEPREFIX="$build/wine" WINEDEBUG=-all
 
 echo "== Windows: build"
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake "$build" >/dev/null
+else
+  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 cmake --build "$build" -j "$jobs"
 exe="$build/Code/Projects/Quarnix/quarnix.exe"
 # The prefix is made once (about ten seconds) before anything is timed against it.
@@ -67,6 +71,11 @@ for run in "waves 28 30000" "mixed 7 5000"; do
   fi
   grep -o '"waveNumber": [0-9]*' "$scratch/windows/$1.state" | sed "s/^/$1: /"
 done
+# A recording made on Windows plays back there to the same end state.
+(cd "$scratch/windows" && "$wine" "$exe" --headless --seed 7 --frames 5000 --keys "$scratch/mixed.keys" \
+   --record mixed.qrp --state recorded.state &&
+ "$wine" "$exe" --headless --replay mixed.qrp --state replayed.state)
+cmp "$scratch/windows/recorded.state" "$scratch/windows/replayed.state"
 echo "states agree within 1e-3 in $compared runs, byte for byte in $identical; screens identical"
 
 echo "== Windows: the console in a tmux pane"

@@ -1,6 +1,8 @@
 // audiosystemfixture -- an audio system over the recording mixer, sound definitions and tone files.
 #include "audiosystemfixture.h"
 
+#include "package.h"
+
 #include <map>
 
 static const HashedString s_DefaultContext;
@@ -88,4 +90,23 @@ FMODSoundInstance* AudioSystemTest::PlayInstance(const char* pDefinition, const 
 RecordingMixer::SChannel* AudioSystemTest::ChannelOf(ISoundInstance* pInstance)
 {
     return pInstance ? m_pMixer->FindChannel(static_cast<FMODSoundInstance*>(pInstance)->m_Channel) : nullptr;
+}
+
+void PackagedSoundTest::SetUp()
+{
+    AudioSystemTest::SetUp();
+    m_Tone = MakeToneWav(0.5f, 440.0f, 0.5f);
+    PackageWriter Writer;
+    Writer.AddFile("Sounds/Other.bin", "padding", 7, false);
+    Writer.AddFile("Sounds/Packed.wav", m_Tone.data(), unsigned(m_Tone.size()), false);
+    Writer.AddFile("Sounds/Squeezed.wav", m_Tone.data(), unsigned(m_Tone.size()), true);
+    m_Package = TempPath("sounds.qpak");
+    ASSERT_TRUE(Writer.Save(m_Package.c_str()));
+    ASSERT_TRUE(OpenPackage(m_Package.c_str()));
+}
+
+void PackagedSoundTest::TearDown()
+{
+    ClosePackage();
+    AudioSystemTest::TearDown();
 }

@@ -46,3 +46,15 @@ protected:
     RecordingMixer* m_pMixer = nullptr;
     FMODAudioSystem* m_pAudioSystem = nullptr;
 };
+
+// A package holding a plain and a compressed tone ("Sounds/Packed.wav", "Sounds/Squeezed.wav"),
+// open while the fixture lives.
+class PackagedSoundTest : public AudioSystemTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::vector<unsigned char> m_Tone;   // the half-second tone stored under both names
+    std::string m_Package;
+};

@@ -1,24 +1,15 @@
 // audiotestsupport -- tone files in memory, a capture of the loopback mix and level measures.
 #include "audiotestsupport.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ftw.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
-// OpenAL Soft reads its settings once, at its first use: point it at ours before any test runs.
-static struct SOpenALTestSettings
-{
-    SOpenALTestSettings()
-    {
-        setenv("ALSOFT_CONF", AUDIO_TESTS_ALSOFT_CONF, 1);
-        setenv("ALSOFT_DRIVERS", "wave", 1);
-        unsetenv("ALSOFT_DEFAULT_REVERB");
-    }
-} s_OpenALTestSettings;
+static const double s_Pi = 3.14159265358979323846;
 
 static void PutLittleEndian(std::vector<unsigned char>& Bytes, unsigned int Value, int NumBytes)
 {
@@ -53,7 +44,7 @@ std::vector<unsigned char> MakeToneWav(float Seconds, float Frequency, float Pea
     std::vector<short> Samples;
     for (size_t i = 0; i < NumFrames; ++i)
     {
-        double Value = Peak * sin(2.0 * M_PI * Frequency * double(i) / SampleRate);
+        double Value = Peak * sin(2.0 * s_Pi * Frequency * double(i) / SampleRate);
         for (int Channel = 0; Channel < NumChannels; ++Channel)
             Samples.push_back(short(lround(Value * 32767.0)));
     }
@@ -69,30 +60,32 @@ bool WriteBytes(const std::string& Path, const std::vector<unsigned char>& Bytes
     return fclose(pFile) == 0 && Written;
 }
 
-static int RemoveEntry(const char* pPath, const struct stat*, int, struct FTW*)
-{
-    return remove(pPath);
-}
-
 // The scratch directory goes when the test program ends.
 static struct SScratchDirectory
 {
     std::string m_Path;
     ~SScratchDirectory()
     {
+        std::error_code Error;
         if (!m_Path.empty())
-            nftw(m_Path.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
+            std::filesystem::remove_all(m_Path, Error);
     }
 } s_Scratch;
 
+// Named by the start time: unique enough for programs of one machine, without a process id call
+// that differs from system to system.
 std::string TempPath(const char* pName)
 {
     std::string& s_Directory = s_Scratch.m_Path;
     if (s_Directory.empty())
     {
-        const char* pTemp = getenv("TMPDIR");
-        s_Directory = std::string(pTemp && pTemp[0] ? pTemp : "/tmp") + "/quarnix-audio-tests-" + std::to_string(getpid());
-        mkdir(s_Directory.c_str(), 0700);
+        std::error_code Error;
+        std::filesystem::path Temp = std::filesystem::temp_directory_path(Error);
+        if (Error)
+            Temp = ".";
+        long long Stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        s_Directory = (Temp / ("quarnix-audio-tests-" + std::to_string(Stamp))).string();
+        std::filesystem::create_directories(s_Directory, Error);
     }
     return s_Directory + "/" + pName;
 }

@@ -2,8 +2,6 @@
 // and what a sound without its owner, file or mixer does.
 #include "audiosystemfixture.h"
 #include "fmodsound.h"
-#include "openalmixer.h"
-#include "package.h"
 #include "packstream.h"
 
 // Without an audio system, a file or a mixer, each is reported and the sound stays silent.
@@ -45,36 +43,6 @@ TEST_F(AudioSystemTest, LoadedSoundKeepsItsProperties)
     EXPECT_EQ(0, m_pMixer->NumLiveSounds());
 }
 
-namespace
-{
-// A package holding a plain and a compressed tone, open while the fixture lives.
-class PackagedSoundTest : public AudioSystemTest
-{
-protected:
-    void SetUp() override
-    {
-        AudioSystemTest::SetUp();
-        m_Tone = MakeToneWav(0.5f, 440.0f, 0.5f);
-        PackageWriter Writer;
-        Writer.AddFile("Sounds/Other.bin", "padding", 7, false);
-        Writer.AddFile("Sounds/Packed.wav", m_Tone.data(), unsigned(m_Tone.size()), false);
-        Writer.AddFile("Sounds/Squeezed.wav", m_Tone.data(), unsigned(m_Tone.size()), true);
-        m_Package = TempPath("sounds.qpak");
-        ASSERT_TRUE(Writer.Save(m_Package.c_str()));
-        ASSERT_TRUE(OpenPackage(m_Package.c_str()));
-    }
-
-    void TearDown() override
-    {
-        ClosePackage();
-        AudioSystemTest::TearDown();
-    }
-
-    std::vector<unsigned char> m_Tone;
-    std::string m_Package;
-};
-}
-
 // A streamed entry is read in place from the package file, at the entry's own bytes; a loaded one
 // comes through the package stream, compressed or not.
 TEST_F(PackagedSoundTest, SoundsComeFromThePackage)
@@ -98,24 +66,4 @@ TEST_F(PackagedSoundTest, SoundsComeFromThePackage)
                                  std::to_string(m_Tone.size()) + " 0"));
     EXPECT_TRUE(m_pMixer->Called("CreateSampleSound " + std::to_string(m_Tone.size()) + " 0"));
     EXPECT_EQ(0.5f, pLoaded->GetSound()->GetLength());
-}
-
-// Heard through OpenAL: the stream read in place from the package plays the tone for its length.
-TEST_F(PackagedSoundTest, PackedStreamIsHeard)
-{
-    SDefinition Streamed("Sounds/Packed.wav");
-    Streamed.m_Stream = true;
-    Define("PackedHeard", Streamed);
-    OpenALMixer* pMixer = new OpenALMixer(EMO_Loopback);
-    FMODAudioSystem AudioSystem(pMixer);
-    SCapture Capture;
-    pMixer->SetRenderCallback(SCapture::Append, &Capture);
-    ISoundInstance* pInstance = AudioSystem.Play("PackedHeard", Vector());
-    ASSERT_NE(nullptr, pInstance);
-    EXPECT_EQ(0.5f, pInstance->GetSound()->GetLength());
-    for (int i = 0; i < 45; ++i)
-        AudioSystem.Tick(1.0f / 60.0f, false);
-    EXPECT_FALSE(AudioSystem.HasSoundInstance(pInstance));
-    EXPECT_GT(Capture.Rms(0, SecondsToFrames(0.05f), SecondsToFrames(0.45f)), 0.1f);
-    EXPECT_NEAR(double(SecondsToFrames(0.5f)), double(Capture.LastAudibleFrame(1e-4f)), 64.0);
 }

@@ -159,11 +159,13 @@ bool WaveStream::Open(const char* pPath, unsigned int FileOffset, unsigned int L
 
 unsigned int WaveStream::Read(void* pBuffer, unsigned int NumBytes)
 {
+    if (!m_File)
+        return 0;
     unsigned int Left = m_DataBytes - m_DataPos;
     if (NumBytes > Left)
         NumBytes = Left;
     NumBytes -= NumBytes % m_Format.nBlockAlign;
-    if (!m_File || NumBytes == 0)
+    if (NumBytes == 0)
         return 0;
     LONG Read = mmioRead(m_File, static_cast<HPSTR>(pBuffer), LONG(NumBytes));
     if (Read <= 0)
@@ -187,5 +189,5 @@ const WAVEFORMATEX& WaveStream::GetFormat() const
 
 unsigned int WaveStream::GetNumFrames() const
 {
-    return m_DataBytes / m_Format.nBlockAlign;
+    return m_File ? m_DataBytes / m_Format.nBlockAlign : 0;
 }

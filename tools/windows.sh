@@ -7,7 +7,7 @@
 #      files must agree (numbers within 1e-3), and the --screen files wherever the states do;
 #   4. runs quarnix.exe in an 80 x 25 tmux pane: the heads-up lines are read back, W typed into the
 #      pane moves the player, Escape ends the game, and the pane takes a typed line afterwards; a
-#      smaller pane shows the request for a larger window;
+#      smaller pane shows the request for a larger window; Ctrl+C ends the game;
 #   5. packs build-windows/quarnix-<version>-windows-x64.zip (quarnix.exe, the sounds, HOWTOPLAY.txt).
 # The Linux program comes from build/ (built here when missing). Usage: tools/windows.sh
 set -euo pipefail
@@ -58,6 +58,7 @@ for run in "waves 28 30000" "mixed 7 5000"; do
   set -- $run
   for side in linux windows; do
     mkdir -p "$scratch/$side"
+    cp "$build"/Code/Projects/Quarnix/*.wav "$scratch/$side/"
   done
   args=(--headless --seed "$2" --frames "$3" --keys "$scratch/$1.keys")
   (cd "$scratch/linux" && "$linux/Code/Projects/Quarnix/quarnix" "${args[@]}" \
@@ -113,7 +114,16 @@ tmux -L "$tmux_socket" -f /dev/null new-session -d -x 60 -y 20 -s game \
   "cd '$scratch/windows' && '$wine' '$exe' --seed 5 --fps 60 --frames 300; echo EXIT=\$?; sleep 60"
 wait_for "Please make this window larger."
 wait_for "EXIT=0"
-echo "console: heads-up lines read back, W moves, Escape ends, the pane is usable, small pane asked to grow"
+# Ctrl+C reaches the console control handler, which gives the console back and ends the program
+# with the status Windows gives an interrupted program (0xC000013A, 58 in the low byte).
+tmux -L "$tmux_socket" kill-session -t game
+tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s game \
+  "cd '$scratch/windows' && '$wine' '$exe' --seed 5 --fps 60; echo EXIT=\$?; sleep 60"
+wait_for "Press Esc to end."
+tmux -L "$tmux_socket" send-keys -t game C-c
+wait_for "EXIT=58"
+echo "console: heads-up lines read back, W moves, Escape ends, the pane is usable afterwards, a small"
+echo "pane is asked to grow, Ctrl+C gives the console back"
 
 echo "== Windows: package"
 version="$(grep -rhoE 'kGameVersion\[\] = "Quarnix [^"]+"' "$root/Code/Projects/Quarnix/src" | sed -E 's/.*Quarnix ([^"]+)"/\1/')"

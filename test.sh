@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, then the whole suite
-# again under AddressSanitizer and UndefinedBehaviorSanitizer (a second build directory).
+# again under AddressSanitizer and UndefinedBehaviorSanitizer (a second build directory), then the
+# Windows program cross-built and tested under Wine (tools/windows.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -15,4 +16,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
 "$root/tools/fuzz.sh" 30
 "$root/tools/soak.sh" 50000
+"$root/tools/windows.sh"
 echo "== all tests passed"

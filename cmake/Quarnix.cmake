@@ -60,17 +60,18 @@ function(quarnix_tests name)
   add_executable(${name}Tests ${sources})
   target_include_directories(${name}Tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name}Tests PRIVATE ${TESTS_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main)
-  if(WIN32)
-    # Under Wine every process start costs a good part of a second, so each executable is one test
-    # rather than one per case.
-    add_test(NAME ${name}Tests COMMAND ${name}Tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name}Tests PROPERTIES ENVIRONMENT "QUARNIX_ASSERT_ANSWER=ignore")
-  else()
-    gtest_discover_tests(${name}Tests
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QUARNIX_ASSERT_ANSWER=ignore")
+  # Every case runs in a process of its own: checks silenced by one case stay silenced for the rest
+  # of that process. A cross-built executable is listed when the tests run (under Wine, with the
+  # tests' own Wine prefix) rather than when it is built.
+  set(discovery_mode POST_BUILD)
+  if(CMAKE_CROSSCOMPILING)
+    set(discovery_mode PRE_TEST)
   endif()
+  gtest_discover_tests(${name}Tests
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE ${discovery_mode}
+    PROPERTIES ENVIRONMENT "QUARNIX_ASSERT_ANSWER=ignore")
 endfunction()
 
 # quarnix_benchmarks(NAME DEPENDENCIES...): NAMEBenchmarks from benchmarks/*.cpp.

@@ -179,7 +179,7 @@ static bool EndFrame()
 // the attributes as two lower-case hex digits per cell.
 static bool WriteScreenFile(const char* pFileName)
 {
-    FILE* pFile = fopen(pFileName, "w");
+    FILE* pFile = fopen(pFileName, "wb");
     if (!pFile)
         return false;
     const SCoord Size = g_Renderer.m_BufferSize;

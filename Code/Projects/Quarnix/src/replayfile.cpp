@@ -11,6 +11,20 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#ifdef _WIN32
+// The Windows runtime has no pwrite, and its descriptors translate newlines unless opened binary
+// (they are not inherited by programs started later either, which O_CLOEXEC asks for elsewhere).
+static const int kReplayOpenFlags = O_BINARY;
+static ssize_t pwrite(int Fd, const void* pBytes, size_t Count, off_t Offset)
+{
+    if (lseek(Fd, Offset, SEEK_SET) != Offset)
+        return -1;
+    return write(Fd, pBytes, unsigned(Count));
+}
+#else
+static const int kReplayOpenFlags = O_CLOEXEC;
+#endif
+
 static const size_t kLargestReplay = size_t(1) << 30;   // far beyond any game a player sits through
 
 static void PutU16(unsigned char* pBytes, unsigned Value)
@@ -60,7 +74,7 @@ bool ReplayWriter::Open(const char* pPath, const SReplayHeader& Header, char* pE
         snprintf(pError, ErrorSize, "the game's version text does not fit a replay");
         return false;
     }
-    m_Fd = open(pPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_Fd = open(pPath, O_WRONLY | O_CREAT | O_TRUNC | kReplayOpenFlags, 0644);
     if (m_Fd < 0)
     {
         snprintf(pError, ErrorSize, "cannot create the replay '%s': %s", pPath, strerror(errno));

@@ -13,6 +13,7 @@
 #include "platformkeys.h"
 #include "winconsole.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# windows -- cross-builds the Windows program on Linux, runs its tests under Wine and packs it.
+#
+#   1. configures and builds build-windows/ with cmake/mingw-w64.cmake;
+#   2. runs the cross-built unit tests (ctest, every case under Wine);
+#   3. runs the game headless under Wine and on Linux on the same key scripts and seeds: the --state
+#      files must agree (numbers within 1e-3), and the --screen files wherever the states do;
+#   4. runs quarnix.exe in an 80 x 25 tmux pane: the heads-up lines are read back, W typed into the
+#      pane moves the player, Escape ends the game, and the pane takes a typed line afterwards; a
+#      smaller pane shows the request for a larger window; Ctrl+C ends the game;
+#   5. packs build-windows/quarnix-<version>-windows-x64.zip (quarnix.exe, the sounds, HOWTOPLAY.txt).
+# The Linux program comes from build/ (built here when missing). Usage: tools/windows.sh
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-windows"
+linux="$root/build"
+jobs="$(nproc 2>/dev/null || echo 2)"
+wine=/usr/lib/wine/wine64
+export WINEPREFIX="$build/wine" WINEDEBUG=-all
+
+echo "== Windows: build"
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake "$build" >/dev/null
+else
+  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -j "$jobs"
+exe="$build/Code/Projects/Quarnix/quarnix.exe"
+# The prefix is made once (about ten seconds) before anything is timed against it.
+"$wine" cmd /c exit >/dev/null 2>&1 || true
+
+echo "== Windows: unit tests under Wine"
+ctest --test-dir "$build" -j "$jobs" --output-on-failure
+
+echo "== Windows: the game under Wine against the Linux build"
+if [ ! -x "$linux/Code/Projects/Quarnix/quarnix" ]; then
+  cmake -S "$root" -B "$linux" -DQUARNIX_BENCHMARKS=OFF >/dev/null
+  cmake --build "$linux" --target quarnix -j "$jobs"
+fi
+scratch="$(mktemp -d)"
+tmux_socket="quarnix-windows-$$"
+cleanup() {
+  tmux -L "$tmux_socket" kill-server 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+# Several waves: turning and firing for 30,000 frames, with a restart every 900 frames after a death.
+awk 'BEGIN { print "1 Q down"
+             for (f = 2; f < 30000; f += 6) {
+               print f " SPACE down"; print f + 3 " SPACE up"
+               if ((f - 2) % 900 == 0) { print f " ENTER down"; print f + 1 " ENTER up" } } }' \
+  > "$scratch/waves.keys"
+cp "$root/tools/windows/mixed.keys" "$scratch/mixed.keys"
+identical=0
+compared=0
+for run in "waves 28 30000" "mixed 7 5000"; do
+  set -- $run
+  for side in linux windows; do
+    mkdir -p "$scratch/$side"
+    cp "$build"/Code/Projects/Quarnix/*.wav "$scratch/$side/"
+  done
+  args=(--headless --seed "$2" --frames "$3" --keys "$scratch/$1.keys")
+  (cd "$scratch/linux" && "$linux/Code/Projects/Quarnix/quarnix" "${args[@]}" \
+     --state "$1.state" --screen "$1.screen")
+  (cd "$scratch/windows" && "$wine" "$exe" "${args[@]}" --state "$1.state" --screen "$1.screen")
+  python3 "$root/tools/windows/comparestate.py" "$scratch/linux/$1.state" "$scratch/windows/$1.state"
+  cmp "$scratch/linux/$1.screen" "$scratch/windows/$1.screen"
+  compared=$((compared + 1))
+  if cmp -s "$scratch/linux/$1.state" "$scratch/windows/$1.state"; then
+    identical=$((identical + 1))
+  fi
+  grep -o '"waveNumber": [0-9]*' "$scratch/windows/$1.state" | sed "s/^/$1: /"
+done
+# A recording made on Windows plays back there to the same end state.
+(cd "$scratch/windows" && "$wine" "$exe" --headless --seed 7 --frames 5000 --keys "$scratch/mixed.keys" \
+   --record mixed.qrp --state recorded.state &&
+ "$wine" "$exe" --headless --replay mixed.qrp --state replayed.state)
+cmp "$scratch/windows/recorded.state" "$scratch/windows/replayed.state"
+echo "states agree within 1e-3 in $compared runs, byte for byte in $identical; screens identical"
+
+echo "== Windows: the console in a tmux pane"
+tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s game \
+  "cd '$scratch/windows' && '$wine' '$exe' --seed 5 --fps 60 --state live.state; echo EXIT=\$?; read -r Line; echo TYPED=\$Line; sleep 60"
+wait_for() {   # wait_for TEXT: until the pane shows TEXT (20 s at most)
+  for _ in $(seq 1 100); do
+    if tmux -L "$tmux_socket" capture-pane -p -t game | grep -qF "$1"; then return 0; fi
+    sleep 0.2
+  done
+  echo "the pane never showed '$1':" >&2
+  tmux -L "$tmux_socket" capture-pane -p -t game >&2
+  return 1
+}
+wait_for "Press Esc to end."
+wait_for "WASD/Arrow Keys: Move   Space: Fire"
+wait_for "Wave: 1"
+# Each typed letter is a down and an up in the console's input; every one moves the player on.
+for _ in $(seq 1 20); do
+  tmux -L "$tmux_socket" send-keys -t game w
+  sleep 0.05
+done
+tmux -L "$tmux_socket" send-keys -t game Escape
+wait_for "EXIT=0"
+tmux -L "$tmux_socket" send-keys -t game "still usable" Enter
+wait_for "TYPED=still usable"
+python3 - "$scratch/windows/live.state" <<'PYTHON'
+import json, sys
+player = json.load(open(sys.argv[1]))["player"]
+assert player["location"][1] > 0.5, f"W did not move the player forward: {player}"
+print(f"W moved the player to {player['location']}")
+PYTHON
+tmux -L "$tmux_socket" kill-session -t game
+tmux -L "$tmux_socket" -f /dev/null new-session -d -x 60 -y 20 -s game \
+  "cd '$scratch/windows' && '$wine' '$exe' --seed 5 --fps 60 --frames 300; echo EXIT=\$?; sleep 60"
+wait_for "Please make this window larger."
+wait_for "EXIT=0"
+# Ctrl+C reaches the console control handler, which gives the console back and ends the program
+# with the status Windows gives an interrupted program (0xC000013A, 58 in the low byte).
+tmux -L "$tmux_socket" kill-session -t game
+tmux -L "$tmux_socket" -f /dev/null new-session -d -x 80 -y 25 -s game \
+  "cd '$scratch/windows' && '$wine' '$exe' --seed 5 --fps 60; echo EXIT=\$?; sleep 60"
+wait_for "Press Esc to end."
+tmux -L "$tmux_socket" send-keys -t game C-c
+wait_for "EXIT=58"
+echo "console: heads-up lines read back, W moves, Escape ends, the pane is usable afterwards, a small"
+echo "pane is asked to grow, Ctrl+C gives the console back"
+
+echo "== Windows: package"
+version="$(grep -rhoE 'kGameVersion\[\] = "Quarnix [^"]+"' "$root/Code/Projects/Quarnix/src" | sed -E 's/.*Quarnix ([^"]+)"/\1/')"
+package="quarnix-${version:-dev}-windows-x64"
+rm -rf "$build/$package" "$build/$package.zip"
+mkdir -p "$build/$package"
+cp "$exe" "$build/$package/"
+cp "$build"/Code/Projects/Quarnix/*.wav "$build/$package/"
+sed 's/$/\r/' "$root/tools/windows/HOWTOPLAY.txt" > "$build/$package/HOWTOPLAY.txt"
+[ "$(ls "$build/$package"/*.wav | wc -l)" -eq 9 ] || { echo "the package needs the nine sounds" >&2; exit 1; }
+(cd "$build" && zip -qr "$package.zip" "$package")
+echo "packed $build/$package.zip"

@@ -4,7 +4,8 @@
 #   1. configures and builds build-windows/ with cmake/mingw-w64.cmake;
 #   2. runs the cross-built unit tests (ctest, every case under Wine);
 #   3. runs the game headless under Wine and on Linux on the same key scripts and seeds: the --state
-#      files must agree (numbers within 1e-3), and the --screen files wherever the states do;
+#      files must agree (numbers within 1e-3), and the --screen files wherever the states do; a
+#      recording made on Linux plays back under Wine to its recorded end;
 #   4. runs quarnix.exe in an 80 x 25 tmux pane: the heads-up lines are read back, W typed into the
 #      pane moves the player, Escape ends the game, and the pane takes a typed line afterwards; a
 #      smaller pane shows the request for a larger window; Ctrl+C ends the game;
@@ -77,6 +78,13 @@ done
    --record mixed.qrp --state recorded.state &&
  "$wine" "$exe" --headless --replay mixed.qrp --state replayed.state)
 cmp "$scratch/windows/recorded.state" "$scratch/windows/replayed.state"
+# A recording made on Linux plays under Wine to the end state it recorded (the program checks it and
+# says so when a platform's float functions lead the game elsewhere).
+(cd "$scratch/linux" && "$linux/Code/Projects/Quarnix/quarnix" --headless --seed 7 --frames 5000 \
+   --keys "$scratch/mixed.keys" --record linux.qrp --state recorded.state)
+cp "$scratch/linux/linux.qrp" "$scratch/windows/"
+(cd "$scratch/windows" && "$wine" "$exe" --headless --replay linux.qrp --state linux-replayed.state)
+cmp "$scratch/linux/recorded.state" "$scratch/windows/linux-replayed.state"
 echo "states agree within 1e-3 in $compared runs, byte for byte in $identical; screens identical"
 
 echo "== Windows: the console in a tmux pane"

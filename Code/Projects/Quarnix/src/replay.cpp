@@ -13,6 +13,7 @@
 #include "statedump.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <zlib.h>
@@ -78,10 +79,20 @@ static uint32_t AddBytes(uint32_t Crc, const void* pBytes, size_t Size)
     return uint32_t(crc32(Crc, static_cast<const Bytef*>(pBytes), uInt(Size)));
 }
 
+// Positions enter the fingerprint rounded to 1/1024 of a unit: the horizon is built with sine and
+// cosine, whose last bit differs between the C runtimes of Linux and Windows, and a recording made
+// on one must not read as other content on the other. A real change of content moves far more.
+static uint32_t AddPosition(uint32_t Crc, const Vector& Position)
+{
+    const int32_t Rounded[] = {int32_t(lrintf(Position.x * 1024.0f)), int32_t(lrintf(Position.y * 1024.0f)),
+                               int32_t(lrintf(Position.z * 1024.0f))};
+    return AddBytes(Crc, Rounded, sizeof(Rounded));
+}
+
 static uint32_t AddMesh(uint32_t Crc, const SMesh& Mesh)
 {
     for (unsigned i = 0; i < Mesh.m_Vertices.Size(); ++i)
-        Crc = AddBytes(Crc, &Mesh.m_Vertices[i], sizeof(Vector));
+        Crc = AddPosition(Crc, Mesh.m_Vertices[i]);
     for (unsigned i = 0; i < Mesh.m_Chars.Size(); ++i)
         Crc = AddBytes(Crc, &Mesh.m_Chars[i], 1);
     for (unsigned i = 0; i < Mesh.m_Colors.Size(); ++i)
@@ -112,7 +123,7 @@ uint32_t GetGameFingerprint()
         Crc = AddBytes(Crc, &Layer, sizeof(Layer));
         Crc = AddBytes(Crc, &Type, sizeof(Type));
         Crc = AddBytes(Crc, &pEntity->m_Radius, sizeof(pEntity->m_Radius));
-        Crc = AddBytes(Crc, &pEntity->m_Location, sizeof(pEntity->m_Location));
+        Crc = AddPosition(Crc, pEntity->m_Location);
     }
     return Crc;
 }

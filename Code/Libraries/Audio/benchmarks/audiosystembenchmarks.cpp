@@ -16,7 +16,7 @@
 
 namespace
 {
-const int s_NumInstances = 32;
+const int kNumInstances = 32;
 
 // A looping one-second tone file, a flat and a positional definition of it.
 std::string MakeDefinitions()
@@ -72,7 +72,7 @@ FMODAudioSystem* MakeAudioSystem()
 // 32 live instances, half of them positional, all around the listener.
 void StartInstances(FMODAudioSystem* pAudioSystem)
 {
-    for (int i = 0; i < s_NumInstances; ++i)
+    for (int i = 0; i < kNumInstances; ++i)
     {
         float Angle = float(i) * 0.4f;
         pAudioSystem->Play(i % 2 ? "BenchPositional" : "BenchFlat", Vector(5.0f * cosf(Angle), 5.0f * sinf(Angle), 0.0f));
@@ -116,7 +116,7 @@ static void BM_PlayCached(benchmark::State& State)
     for (auto _ : State)
     {
         benchmark::DoNotOptimize(pAudioSystem->Play("BenchPositional", Vector(1.0f, 2.0f, 0.0f)));
-        if (++Live == s_NumInstances)
+        if (++Live == kNumInstances)
         {
             State.PauseTiming();
             pAudioSystem->FreeSoundInstances();

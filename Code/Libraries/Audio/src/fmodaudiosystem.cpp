@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 
-static const HashedString s_DefaultContext;
+static const HashedString kDefaultContext;
 
 // Defaults of the reverb setting's keys, in the order of the reverb's parameters.
-static const float s_ReverbDefaults[ERP_Count] = {
+static const float kReverbDefaults[ERP_Count] = {
     0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f, -10000.0f, 0.02f, 0.0f, 0.04f, 100.0f, 100.0f, 5000.0f,
 };
 
@@ -27,9 +27,9 @@ static const float s_ReverbDefaults[ERP_Count] = {
 static void ReadCategories(const HashedString& CountKey, const SimpleString& NamePattern, Array<HashedString>& Categories)
 {
     ConfigManager* pConfig = ConfigManager::GetInstance();
-    int Count = pConfig->GetInt(CountKey, 0, s_DefaultContext);
+    int Count = pConfig->GetInt(CountKey, 0, kDefaultContext);
     for (int i = 0; i < Count; ++i)
-        Categories.PushBack(HashedString(pConfig->GetArrayString(NamePattern, i, s_DefaultContext)));
+        Categories.PushBack(HashedString(pConfig->GetArrayString(NamePattern, i, kDefaultContext)));
 }
 
 // Opens the mixer with the configured voices, makes the "Reverb" group with its reverb, loads
@@ -41,19 +41,19 @@ FMODAudioSystem::FMODAudioSystem(IMixer* pMixer)
     , m_SoundManager(nullptr)
     , m_Listener()
 {
-    static const HashedString s_MaxChannels("MaxChannels");
-    static const HashedString s_NumPauseCategories("NumPauseCategories");
-    static const HashedString s_NumReverbCategories("NumReverbCategories");
-    static const SimpleString s_PauseCategory("PauseCategory%d");
-    static const SimpleString s_ReverbCategory("ReverbCategory%d");
+    static const HashedString kMaxChannels("MaxChannels");
+    static const HashedString kNumPauseCategories("NumPauseCategories");
+    static const HashedString kNumReverbCategories("NumReverbCategories");
+    static const SimpleString kPauseCategory("PauseCategory%d");
+    static const SimpleString kReverbCategory("ReverbCategory%d");
 
-    m_FMODSystem->Init(ConfigManager::GetInstance()->GetInt(s_MaxChannels, 32, s_DefaultContext));
+    m_FMODSystem->Init(ConfigManager::GetInstance()->GetInt(kMaxChannels, 32, kDefaultContext));
     m_ReverbChannelGroup = m_FMODSystem->CreateChannelGroup("Reverb");
     m_ReverbDSP = m_FMODSystem->CreateReverbDSP();
     m_FMODSystem->AddGroupDSP(m_ReverbChannelGroup, m_ReverbDSP);
     SetReverb("");
-    ReadCategories(s_NumPauseCategories, s_PauseCategory, m_PauseCategories);
-    ReadCategories(s_NumReverbCategories, s_ReverbCategory, m_ReverbCategories);
+    ReadCategories(kNumPauseCategories, kPauseCategory, m_PauseCategories);
+    ReadCategories(kNumReverbCategories, kReverbCategory, m_ReverbCategories);
 }
 
 // Undoes the construction in reverse: callbacks and category state go without any callback
@@ -168,12 +168,12 @@ const SAudioListener& FMODAudioSystem::GetListener() const
 // the right pan and volume, then released.
 ISoundInstance* FMODAudioSystem::Play(const SimpleString& DefinitionName, const Vector& Location)
 {
-    static const HashedString s_Source("Source");
-    static const HashedString s_Stream("Stream");
-    static const HashedString s_Looping("Looping");
-    static const HashedString s_3DSound("3DSound");
-    static const HashedString s_FalloffDistance("FalloffDistance");
-    static const HashedString s_Category("Category");
+    static const HashedString kSource("Source");
+    static const HashedString kStream("Stream");
+    static const HashedString kLooping("Looping");
+    static const HashedString k3DSound("3DSound");
+    static const HashedString kFalloffDistance("FalloffDistance");
+    static const HashedString kCategory("Category");
 
     ASSERT(DefinitionName != "");
 
@@ -182,32 +182,32 @@ ISoundInstance* FMODAudioSystem::Play(const SimpleString& DefinitionName, const 
     ConfigManager* pConfig = ConfigManager::GetInstance();
     HashedString Definition(DefinitionName);
     SSoundInit SoundInit;
-    SoundInit.m_Filename = pConfig->GetString(s_Source, nullptr, Definition);
-    SoundInit.m_IsStream = pConfig->GetBool(s_Stream, false, Definition);
-    SoundInit.m_IsLooping = pConfig->GetBool(s_Looping, false, Definition);
-    SoundInit.m_Is3D = pConfig->GetBool(s_3DSound, false, Definition);
-    SoundInit.m_FalloffDistance = pConfig->GetFloat(s_FalloffDistance, 0.0f, Definition);
-    SoundInit.m_Category = HashedString(pConfig->GetString(s_Category, nullptr, Definition));
+    SoundInit.m_Filename = pConfig->GetString(kSource, nullptr, Definition);
+    SoundInit.m_IsStream = pConfig->GetBool(kStream, false, Definition);
+    SoundInit.m_IsLooping = pConfig->GetBool(kLooping, false, Definition);
+    SoundInit.m_Is3D = pConfig->GetBool(k3DSound, false, Definition);
+    SoundInit.m_FalloffDistance = pConfig->GetFloat(kFalloffDistance, 0.0f, Definition);
+    SoundInit.m_Category = HashedString(pConfig->GetString(kCategory, nullptr, Definition));
 
     if (!SoundInit.m_Filename)
     {
-        static const HashedString s_NumSources("NumSources");
-        static const SimpleString s_WeightPattern("Weight%d");
-        static const SimpleString s_SourcePattern("Source%d");
+        static const HashedString kNumSources("NumSources");
+        static const SimpleString kWeightPattern("Weight%d");
+        static const SimpleString kSourcePattern("Source%d");
 
         // No single file: one draw per play, taken before "NumSources" is read, picks the first
         // alternative whose running weight reaches it. Weights that fall short of the draw leave
         // no file.
         float Choice = RandomFloat(0.0f, 1.0f);
-        int NumSources = pConfig->GetInt(s_NumSources, 0, Definition);
+        int NumSources = pConfig->GetInt(kNumSources, 0, Definition);
         ASSERTDESC(NumSources, "No \"Source\" or \"NumSources\" specified for audio definition.");
         float WeightSum = 0.0f;
         for (int i = 0; i < NumSources; ++i)
         {
-            WeightSum += pConfig->GetArrayFloat(s_WeightPattern, i, 0.0f, Definition);
+            WeightSum += pConfig->GetArrayFloat(kWeightPattern, i, 0.0f, Definition);
             if (WeightSum < Choice)
                 continue;
-            SoundInit.m_Filename = pConfig->GetArrayString(s_SourcePattern, i, Definition);
+            SoundInit.m_Filename = pConfig->GetArrayString(kSourcePattern, i, Definition);
             break;
         }
     }
@@ -242,7 +242,7 @@ ISoundInstance* FMODAudioSystem::Play(const SimpleString& DefinitionName, const 
 
 void FMODAudioSystem::SetReverb(const SimpleString& Name)
 {
-    static const HashedString s_ReverbKeys[ERP_Count] = {
+    static const HashedString kReverbKeys[ERP_Count] = {
         "DryLevel", "Room", "RoomHF", "RoomRolloff", "DecayTime", "DecayHFRatio", "ReflectionsLevel",
         "ReflectionsDelay", "ReverbLevel", "ReverbDelay", "Diffusion", "Density", "HFReference",
     };
@@ -250,7 +250,7 @@ void FMODAudioSystem::SetReverb(const SimpleString& Name)
     ConfigManager* pConfig = ConfigManager::GetInstance();
     HashedString Setting(Name);
     for (int i = 0; i < ERP_Count; ++i)
-        m_FMODSystem->SetDSPParameter(m_ReverbDSP, i, pConfig->GetFloat(s_ReverbKeys[i], s_ReverbDefaults[i], Setting));
+        m_FMODSystem->SetDSPParameter(m_ReverbDSP, i, pConfig->GetFloat(kReverbKeys[i], kReverbDefaults[i], Setting));
 }
 
 float FMODAudioSystem::GetCategoryVolume(const HashedString& Category) const

@@ -104,6 +104,6 @@ float FMODSound::GetCategoryVolume() const
 
 const SAudioListener& FMODSound::GetListener() const
 {
-    static const SAudioListener s_NoListener;
-    return m_FMODAudioSystem ? m_FMODAudioSystem->GetListener() : s_NoListener;
+    static const SAudioListener kNoListener;
+    return m_FMODAudioSystem ? m_FMODAudioSystem->GetListener() : kNoListener;
 }

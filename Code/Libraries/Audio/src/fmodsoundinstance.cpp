@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-static const HashedString s_DefaultContext;
+static const HashedString kDefaultContext;
 
 // Clamps into [0, 1]. An undefined ratio (NaN, such as 0/0 for a source exactly at both pan
 // biases) gives 0: centred and unattenuated by direction.
@@ -105,13 +105,13 @@ void FMODSoundInstance::Tick3D()
     // Without a positive falloff distance there is no scale to attenuate by: full gain.
     m_Attenuation = FalloffDistance > 0.0f ? FalloffDistance / (Distance + FalloffDistance) : 1.0f;
 
-    static const HashedString s_PanBiasNear("PanBiasNear");
-    static const HashedString s_PanBiasFar("PanBiasFar");
-    static const HashedString s_RearAttenuation("RearAttenuation");
+    static const HashedString kPanBiasNear("PanBiasNear");
+    static const HashedString kPanBiasFar("PanBiasFar");
+    static const HashedString kRearAttenuation("RearAttenuation");
     ConfigManager* pConfig = ConfigManager::GetInstance();
-    float PanBiasNear = pConfig->GetFloat(s_PanBiasNear, 0.0f, s_DefaultContext);
-    float PanBiasFar = pConfig->GetFloat(s_PanBiasFar, 0.0f, s_DefaultContext);
-    float RearAttenuation = pConfig->GetFloat(s_RearAttenuation, 0.0f, s_DefaultContext);
+    float PanBiasNear = pConfig->GetFloat(kPanBiasNear, 0.0f, kDefaultContext);
+    float PanBiasFar = pConfig->GetFloat(kPanBiasFar, 0.0f, kDefaultContext);
+    float RearAttenuation = pConfig->GetFloat(kRearAttenuation, 0.0f, kDefaultContext);
 
     float PanStrength = Saturate((Distance - PanBiasNear) / (PanBiasFar - PanBiasNear));
     SetPan(FiniteOr(Listener.m_Right.Dot(Direction) * PanStrength, 0.0f));

@@ -75,19 +75,19 @@ void CountAllocations(benchmark::State& State, unsigned long long Before)
 // A context of 40 settings, as many as a busy sound definition set holds.
 const HashedString& FillContext()
 {
-    static const HashedString s_Context("BenchmarkSounds");
+    static const HashedString kContext("BenchmarkSounds");
     for (int i = 0; i < 40; ++i)
-        ConfigManager::GetInstance()->SetFloat(SimpleString::PrintF("Weight%d", i), float(i), s_Context);
-    return s_Context;
+        ConfigManager::GetInstance()->SetFloat(SimpleString::PrintF("Weight%d", i), float(i), kContext);
+    return kContext;
 }
 
 void ReadByKeptHash(benchmark::State& State)
 {
     const HashedString& Context = FillContext();
-    static const HashedString s_Name("Weight17");
+    static const HashedString kName("Weight17");
     const unsigned long long Before = MemoryManager::GetAllocationCount();
     for (auto _ : State)
-        benchmark::DoNotOptimize(ConfigManager::GetInstance()->GetFloat(s_Name, 0.0f, Context));
+        benchmark::DoNotOptimize(ConfigManager::GetInstance()->GetFloat(kName, 0.0f, Context));
     CountAllocations(State, Before);
 }
 

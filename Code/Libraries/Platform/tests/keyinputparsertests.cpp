@@ -18,7 +18,7 @@ struct SStreamCase
 };
 
 // Streams as kitty (0.26) and foot (1.13) send them with flags 11, legacy terminals, and replies.
-const SStreamCase s_StreamCases[] = {
+const SStreamCase kStreamCases[] = {
     // kitty and foot: press, repeat, release
     {"kitty W", "\x1b[119u\x1b[119;1:2u\x1b[119;1:3u", "P87* R87* U87*"},
     {"foot W", "\x1b[119;1:1u\x1b[119;1:2u\x1b[119;1:3u", "P87* R87* U87*"},
@@ -100,14 +100,14 @@ std::string ParseWhole(const std::string& Bytes)
 // Each recorded stream, fed in one read.
 TEST(KeyInputParser, RecordedStreams)
 {
-    for (const SStreamCase& Case : s_StreamCases)
+    for (const SStreamCase& Case : kStreamCases)
         EXPECT_EQ(ParseWhole(Case.m_Bytes), Case.m_Expected) << Case.m_Name;
 }
 
 // Each stream split in two at every point, and fed a byte at a time: the same events.
 TEST(KeyInputParser, SplitAtEveryPoint)
 {
-    for (const SStreamCase& Case : s_StreamCases)
+    for (const SStreamCase& Case : kStreamCases)
     {
         const unsigned char* pBytes = reinterpret_cast<const unsigned char*>(Case.m_Bytes.data());
         const unsigned Length = unsigned(Case.m_Bytes.size());
@@ -144,7 +144,7 @@ struct STimedCase
     const char* m_Expected;
 };
 
-const STimedCase s_TimedCases[] = {
+const STimedCase kTimedCases[] = {
     {"lone Escape waits", {{0, "\x1b"}, {39999, ""}, {39999, ""}}, ""},
     {"lone Escape after the wait", {{0, "\x1b"}, {40000, ""}, {40000, ""}}, "P27"},
     {"sequence completed in time", {{0, "\x1b"}, {30000, "[A"}, {30000, ""}}, "P38*"},
@@ -161,7 +161,7 @@ const STimedCase s_TimedCases[] = {
 // Lone Escape and stalled sequences, with the clock driven by the test.
 TEST(KeyInputParser, TimedStreams)
 {
-    for (const STimedCase& Case : s_TimedCases)
+    for (const STimedCase& Case : kTimedCases)
     {
         KeyInputParser Parser;
         KeyInputRecorder Recorder;
@@ -227,7 +227,7 @@ public:
 TEST(KeyInputParser, SurvivesRandomBytes)
 {
     // bytes that build sequences are drawn often, so the garbage reaches deep parser states
-    static const unsigned char s_Alphabet[] = {0x1B, '[', ']', 'O', 'P', '?', ';', ':', '0', '1', '2', '9',
+    static const unsigned char kAlphabet[] = {0x1B, '[', ']', 'O', 'P', '?', ';', ':', '0', '1', '2', '9',
                                                'u', '~', 'A', 'M', '$', 'c', 0x07, '\\', 0x03, 0x80, 0xFF, 'w'};
     uint32_t Random = 12345;
     auto Next = [&Random]() {
@@ -245,7 +245,7 @@ TEST(KeyInputParser, SurvivesRandomBytes)
             unsigned char Bytes[64];
             const unsigned Length = Next() % sizeof(Bytes);
             for (unsigned Index = 0; Index < Length; ++Index)
-                Bytes[Index] = Next() % 3 == 0 ? (unsigned char)(Next() & 0xFF) : s_Alphabet[Next() % sizeof(s_Alphabet)];
+                Bytes[Index] = Next() % 3 == 0 ? (unsigned char)(Next() & 0xFF) : kAlphabet[Next() % sizeof(kAlphabet)];
             Now += Next() % 60000;
             Parser.Feed(Bytes, Length, Now, Checker);
         }

@@ -21,7 +21,7 @@ struct SHoldCase
 };
 
 // Defaults: first hold 550 ms, then 2.5 repeat gaps clamped to 60 .. 150 ms.
-const SHoldCase s_HoldCases[] = {
+const SHoldCase kHoldCases[] = {
     {"a tap", {0}, 549, 550},
     {"first repeat, no gap known yet", {0, 500}, 649, 650},
     {"repeats every 30 ms", {0, 500, 530, 560, 590}, 664, 665},
@@ -39,7 +39,7 @@ const SHoldCase s_HoldCases[] = {
 // One key's bytes, then the time the key goes up.
 TEST(KeyInputState, HoldRule)
 {
-    for (const SHoldCase& Case : s_HoldCases)
+    for (const SHoldCase& Case : kHoldCases)
     {
         KeyInputState State{SKeyInputSettings()};
         for (uint64_t Time : Case.m_ByteTimesMs)

@@ -323,22 +323,22 @@ static void DefineSounds()
         { &g_SpawnSound,       "spawn.wav",     true,  1.0f },
         { &g_WaveSound,        "wave.wav",      false, 0.0f },
     };
-    static const HashedString s_3DSound("3DSound");
-    static const HashedString s_Source("Source");
-    static const HashedString s_Stream("Stream");
-    static const HashedString s_Looping("Looping");
-    static const HashedString s_FalloffDistance("FalloffDistance");
+    static const HashedString k3DSound("3DSound");
+    static const HashedString kSource("Source");
+    static const HashedString kStream("Stream");
+    static const HashedString kLooping("Looping");
+    static const HashedString kFalloffDistance("FalloffDistance");
 
     ConfigManager* pConfig = ConfigManager::GetInstance();
     for (const SSoundDefinition& Definition : Definitions)
     {
         const HashedString Context(*Definition.m_Name);
-        pConfig->SetBool(s_3DSound, Definition.m_3DSound, Context);
-        pConfig->SetString(s_Source, Definition.m_Source, Context);
-        pConfig->SetBool(s_Stream, false, Context);
-        pConfig->SetBool(s_Looping, false, Context);
+        pConfig->SetBool(k3DSound, Definition.m_3DSound, Context);
+        pConfig->SetString(kSource, Definition.m_Source, Context);
+        pConfig->SetBool(kStream, false, Context);
+        pConfig->SetBool(kLooping, false, Context);
         if (Definition.m_FalloffDistance > 0.0f)
-            pConfig->SetFloat(s_FalloffDistance, Definition.m_FalloffDistance, Context);
+            pConfig->SetFloat(kFalloffDistance, Definition.m_FalloffDistance, Context);
     }
 }
 

@@ -8,7 +8,7 @@
 
 SProgramOptions g_Options;
 
-static const SOptionDef s_OptionDefs[] = {
+static const SOptionDef kOptionDefs[] = {
     {"--help",     nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Help),       "show these options and end"},
     {"--fps",      "N",       EOK_Count,   offsetof(SProgramOptions, m_Fps),        "run at most N frames per second (default: as fast as the machine allows)"},
     {"--frames",   "N",       EOK_Count,   offsetof(SProgramOptions, m_Frames),     "end the program after N frames"},
@@ -25,7 +25,7 @@ static const SOptionDef s_OptionDefs[] = {
 
 static const SOptionDef* FindOption(const char* pName, size_t NameLength)
 {
-    for (const SOptionDef& Def : s_OptionDefs)
+    for (const SOptionDef& Def : kOptionDefs)
         if (strlen(Def.m_Name) == NameLength && strncmp(Def.m_Name, pName, NameLength) == 0)
             return &Def;
     return nullptr;
@@ -132,7 +132,7 @@ void PrintUsage(const char* pProgramName)
            "strafe, Q/Left and E/Right turn, Space or Ctrl fire, Enter restarts after death, Esc ends.\n\n"
            "Options:\n",
            pProgramName);
-    for (const SOptionDef& Def : s_OptionDefs)
+    for (const SOptionDef& Def : kOptionDefs)
     {
         char Name[40];
         snprintf(Name, sizeof(Name), "%s%s%s", Def.m_Name, Def.m_Argument ? " " : "",

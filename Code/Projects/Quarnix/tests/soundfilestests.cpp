@@ -22,7 +22,7 @@ struct SSoundFile
 // Each sound fits its event: a shot is a short blip, an explosion lasts about as long as its
 // 0.6 s debris, an engine sound ends before it repeats (ship 1.6 s, boss 0.8 s), the spawn sound
 // about as long as the 0.4 s spawn effect, and the wave fanfare stays under 1.5 s.
-const SSoundFile s_SoundFiles[] = {
+const SSoundFile kSoundFiles[] = {
     { "shot.wav", 0.1f, 0.2f },
     { "powershot.wav", 0.15f, 0.3f },
     { "explosion.wav", 0.5f, 0.8f },
@@ -38,7 +38,7 @@ const SSoundFile s_SoundFiles[] = {
 // Every file is mono 16-bit PCM WAV of the expected length, loud enough to hear and not clipped.
 TEST(SoundFiles, FitTheirEvents)
 {
-    for (const SSoundFile& File : s_SoundFiles)
+    for (const SSoundFile& File : kSoundFiles)
     {
         std::string Path = std::string(QUARNIX_TESTS_SOUND_DIR) + "/" + File.m_Name;
         SF_INFO Info = {};
@@ -74,7 +74,7 @@ TEST(SoundFiles, LoadIntoTheMixer)
     std::unique_ptr<IMixer> pMixer(CreatePlatformMixer(Output));
     IMixer& Mixer = *pMixer;
     ASSERT_TRUE(Mixer.Init(4));
-    for (const SSoundFile& File : s_SoundFiles)
+    for (const SSoundFile& File : kSoundFiles)
     {
         std::string Path = std::string(QUARNIX_TESTS_SOUND_DIR) + "/" + File.m_Name;
         FILE* pFile = fopen(Path.c_str(), "rb");

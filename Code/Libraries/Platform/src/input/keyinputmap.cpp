@@ -11,13 +11,13 @@ struct SPunctuationKey
     unsigned m_VirtualKey;
 };
 
-static const SPunctuationKey s_PunctuationKeys[] = {
+static const SPunctuationKey kPunctuationKeys[] = {
     {';', ':', 186}, {'=', '+', 187}, {',', '<', 188}, {'-', '_', 189}, {'.', '>', 190}, {'/', '?', 191},
     {'`', '~', 192}, {'[', '{', 219}, {'\\', '|', 220}, {']', '}', 221}, {'\'', '"', 222},
 };
 
 // Shifted digits on the US layout, in the order of the digits 0 to 9.
-static const char s_ShiftedDigits[] = ")!@#$%^&*(";
+static const char kShiftedDigits[] = ")!@#$%^&*(";
 
 // Maps a printable ASCII character; sets *pShifted when the character needs Shift.
 static unsigned MapPrintable(unsigned Character, bool* pShifted)
@@ -36,13 +36,13 @@ static unsigned MapPrintable(unsigned Character, bool* pShifted)
         return Character;
     for (unsigned Digit = 0; Digit < 10; ++Digit)
     {
-        if (unsigned(s_ShiftedDigits[Digit]) == Character)
+        if (unsigned(kShiftedDigits[Digit]) == Character)
         {
             *pShifted = true;
             return '0' + Digit;
         }
     }
-    for (const SPunctuationKey& Key : s_PunctuationKeys)
+    for (const SPunctuationKey& Key : kPunctuationKeys)
     {
         if (unsigned(Key.m_Plain) == Character)
             return Key.m_VirtualKey;

@@ -18,7 +18,7 @@ static bool TestBit(const unsigned char* pBits, unsigned Bit)
 }
 
 // Virtual-key codes of the Linux key codes 0 to 127, by the key's place on a US layout.
-static const unsigned char s_LinuxKeyMap[128] = {
+static const unsigned char kLinuxKeyMap[128] = {
     0, 27, '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 189, 187, 8, 9,                 //   0
     'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', 219, 221, 13, 162, 'A', 'S',           //  16
     'D', 'F', 'G', 'H', 'J', 'K', 'L', 186, 222, 192, 160, 220, 'Z', 'X', 'C', 'V',          //  32
@@ -31,7 +31,7 @@ static const unsigned char s_LinuxKeyMap[128] = {
 
 unsigned EvdevKeySource::MapLinuxKeyCode(unsigned Code)
 {
-    return Code < 128 ? s_LinuxKeyMap[Code] : 0;
+    return Code < 128 ? kLinuxKeyMap[Code] : 0;
 }
 
 EvdevKeySource::EvdevKeySource()
@@ -109,8 +109,8 @@ void EvdevKeySource::Poll()
         }
         for (unsigned Code = 0; Code < 128; ++Code)
         {
-            if (TestBit(Bits, Code) && s_LinuxKeyMap[Code])
-                m_Down[s_LinuxKeyMap[Code]] = true;
+            if (TestBit(Bits, Code) && kLinuxKeyMap[Code])
+                m_Down[kLinuxKeyMap[Code]] = true;
         }
         ++Index;
     }

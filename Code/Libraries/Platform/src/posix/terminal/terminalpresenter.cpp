@@ -23,7 +23,7 @@ struct SGlyphTable
         m_Glyphs[32] = ' ';
     }
 };
-static const SGlyphTable s_GlyphTable;
+static const SGlyphTable kGlyphTable;
 
 // Short escape sequences are composed on the stack and compared by length.
 struct SSequence
@@ -127,7 +127,7 @@ bool TerminalPresenter::Present(const SCharInfo* pCells, int Columns, int Rows, 
             for (int X = 0; X < Columns; ++X)
             {
                 const int Index = Y * Columns + X;
-                const unsigned Glyph = s_GlyphTable.m_Glyphs[pCells[Index].m_Char & 0xFF];
+                const unsigned Glyph = kGlyphTable.m_Glyphs[pCells[Index].m_Char & 0xFF];
                 const unsigned Attribute = pCells[Index].m_Attributes & 0xFF;
                 const unsigned Shown = m_pShown[Index];
                 if (!Full)
@@ -252,7 +252,7 @@ void TerminalPresenter::AppendMove(const SCharInfo* pCells, int Columns, int X, 
                 for (int Column = m_CursorX; Column < X; ++Column)
                 {
                     const SCharInfo& Cell = pCells[Y * Columns + Column];
-                    const unsigned Glyph = s_GlyphTable.m_Glyphs[Cell.m_Char & 0xFF];
+                    const unsigned Glyph = kGlyphTable.m_Glyphs[Cell.m_Char & 0xFF];
                     const int Foreground = Cell.m_Attributes & 0x0F;
                     const int Background = (Cell.m_Attributes >> 4) & 0x0F;
                     if (Background != m_Background || (Glyph != ' ' && Foreground != m_Foreground))

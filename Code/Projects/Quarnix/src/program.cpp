@@ -86,22 +86,22 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     }
 
     const uint32_t Seed = g_Options.m_Seed >= 0 ? uint32_t(g_Options.m_Seed) : uint32_t(time(nullptr));
-    SeedRandom(Seed);
-    g_Renderer.Initialize();
-    g_AudioSystem = CreateGameAudioSystem();
+    SeedRandom(Seed);                            // one random sequence for the whole run
+    g_Renderer.Initialize();                     // the 80 x 25 cells and the console they go to
+    g_AudioSystem = CreateGameAudioSystem();     // the device, a WAV file, or nothing
     if (!g_Options.m_Headless)
-        PlatformScreenStartKeys();
-    InitContent();
-    if (!StartReplay(Seed, Error, sizeof(Error)))
+        PlatformScreenStartKeys();               // the screen's keys become the live keys
+    InitContent();                               // meshes, entities, waves, sound definitions
+    if (!StartReplay(Seed, Error, sizeof(Error)))   // a replay checks it belongs to this content; --record opens
     {
         PlatformScreenClose();
         fprintf(stderr, "quarnix: %s\n", Error);
         return 2;
     }
-    while (g_Running)
+    while (g_Running)                            // games follow one another until Escape
     {
         StartGame();
-        while (RunFrame() && EndFrame())
+        while (RunFrame() && EndFrame())         // a frame, then the frame cap and the frame limit
         {
         }
     }

@@ -53,7 +53,7 @@ TEST(PlatformMessageBox, DefaultAnswer)
     struct SCase { const char* m_Value; EMessageBoxResult m_Answer; };
     const SCase Cases[] = {
         {"abort", EMBR_Abort}, {"RETRY", EMBR_Retry}, {"ignore", EMBR_Ignore},
-        {"maybe", EMBR_Ignore}, {"", EMBR_Ignore}, {nullptr, EMBR_Ignore},
+        {"maybe", EMBR_Ignore}, {"aborted", EMBR_Ignore}, {"", EMBR_Ignore}, {nullptr, EMBR_Ignore},
     };
     for (const SCase& Case : Cases)
     {

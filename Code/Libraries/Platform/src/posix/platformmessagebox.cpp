@@ -1,16 +1,11 @@
-// platformmessagebox -- the Abort / Retry / Ignore question, asked on the terminal or answered
-// from the environment.
-#include "platformmessagebox.h"
+// platformmessagebox -- the Abort / Retry / Ignore question asked on the controlling terminal.
+#include "platformsystem_local.h"
 
 #include "writeall.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
-
-static MessageBoxHandler s_MessageBoxHandler = nullptr;
 
 // Shows the question on the terminal and reads answers until one names a choice. Returns false
 // when the terminal gives no answer (end of input or an error), leaving *pResult untouched.
@@ -54,43 +49,16 @@ static bool AskOnTerminal(int Terminal, const char* pText, const char* pCaption,
     }
 }
 
-EMessageBoxResult PlatformDefaultAnswer()
+bool PlatformAskPerson(const char* pText, const char* pCaption, EMessageBoxResult* pResult)
 {
-    const char* pAnswer = getenv("QUARNIX_ASSERT_ANSWER");
-    if (pAnswer)
-    {
-        if (strcasecmp(pAnswer, "abort") == 0)
-            return EMBR_Abort;
-        if (strcasecmp(pAnswer, "retry") == 0)
-            return EMBR_Retry;
-    }
-    return EMBR_Ignore;
-}
-
-EMessageBoxResult PlatformMessageBox(const char* pText, const char* pCaption)
-{
-    if (s_MessageBoxHandler)
-        return s_MessageBoxHandler(pText, pCaption);
-
     // Only a person at the terminal can answer; a run without one (tests, pipes) takes the
-    // answer from the environment, and so does a run whose environment names an answer, so that
-    // a test suite started from a terminal never stops to ask.
-    const char* pAnswer = getenv("QUARNIX_ASSERT_ANSWER");
-    if (!isatty(STDIN_FILENO) || (pAnswer && *pAnswer))
-        return PlatformDefaultAnswer();
-
+    // default answer.
+    if (!isatty(STDIN_FILENO))
+        return false;
     int Terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (Terminal < 0)
-        return PlatformDefaultAnswer();
-    EMessageBoxResult Result = EMBR_Ignore;
-    bool Answered = AskOnTerminal(Terminal, pText, pCaption, &Result);
+        return false;
+    bool Answered = AskOnTerminal(Terminal, pText, pCaption, pResult);
     close(Terminal);
-    return Answered ? Result : PlatformDefaultAnswer();
-}
-
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler Handler)
-{
-    MessageBoxHandler Previous = s_MessageBoxHandler;
-    s_MessageBoxHandler = Handler;
-    return Previous;
+    return Answered;
 }

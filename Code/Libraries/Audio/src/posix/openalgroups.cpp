@@ -15,19 +15,19 @@ static float MillibelsToGain(float Millibels)
 
 void ConvertReverbParameters(const float* pParameters, SEFXReverb& Reverb)
 {
-    Reverb.m_DryGain = ClampFloat(MillibelsToGain(pParameters[ERP_DryLevel]), 0.0f, 1.0f);
-    Reverb.m_Gain = ClampFloat(MillibelsToGain(pParameters[ERP_Room]), 0.0f, 1.0f);
-    Reverb.m_GainHF = ClampFloat(MillibelsToGain(pParameters[ERP_RoomHF]), 0.0f, 1.0f);
-    Reverb.m_RoomRolloffFactor = ClampFloat(pParameters[ERP_RoomRolloff], 0.0f, 10.0f);
-    Reverb.m_DecayTime = ClampFloat(pParameters[ERP_DecayTime], 0.1f, 20.0f);
-    Reverb.m_DecayHFRatio = ClampFloat(pParameters[ERP_DecayHFRatio], 0.1f, 2.0f);
-    Reverb.m_ReflectionsGain = ClampFloat(MillibelsToGain(pParameters[ERP_ReflectionsLevel]), 0.0f, 3.16f);
-    Reverb.m_ReflectionsDelay = ClampFloat(pParameters[ERP_ReflectionsDelay], 0.0f, 0.3f);
-    Reverb.m_LateReverbGain = ClampFloat(MillibelsToGain(pParameters[ERP_ReverbLevel]), 0.0f, 10.0f);
-    Reverb.m_LateReverbDelay = ClampFloat(pParameters[ERP_ReverbDelay], 0.0f, 0.1f);
-    Reverb.m_Diffusion = ClampFloat(pParameters[ERP_Diffusion] / 100.0f, 0.0f, 1.0f);
-    Reverb.m_Density = ClampFloat(pParameters[ERP_Density] / 100.0f, 0.0f, 1.0f);
-    Reverb.m_HFReference = ClampFloat(pParameters[ERP_HFReference], 1000.0f, 20000.0f);
+    Reverb.m_DryGain = ClampMixerValue(MillibelsToGain(pParameters[ERP_DryLevel]), 0.0f, 1.0f);
+    Reverb.m_Gain = ClampMixerValue(MillibelsToGain(pParameters[ERP_Room]), 0.0f, 1.0f);
+    Reverb.m_GainHF = ClampMixerValue(MillibelsToGain(pParameters[ERP_RoomHF]), 0.0f, 1.0f);
+    Reverb.m_RoomRolloffFactor = ClampMixerValue(pParameters[ERP_RoomRolloff], 0.0f, 10.0f);
+    Reverb.m_DecayTime = ClampMixerValue(pParameters[ERP_DecayTime], 0.1f, 20.0f);
+    Reverb.m_DecayHFRatio = ClampMixerValue(pParameters[ERP_DecayHFRatio], 0.1f, 2.0f);
+    Reverb.m_ReflectionsGain = ClampMixerValue(MillibelsToGain(pParameters[ERP_ReflectionsLevel]), 0.0f, 3.16f);
+    Reverb.m_ReflectionsDelay = ClampMixerValue(pParameters[ERP_ReflectionsDelay], 0.0f, 0.3f);
+    Reverb.m_LateReverbGain = ClampMixerValue(MillibelsToGain(pParameters[ERP_ReverbLevel]), 0.0f, 10.0f);
+    Reverb.m_LateReverbDelay = ClampMixerValue(pParameters[ERP_ReverbDelay], 0.0f, 0.1f);
+    Reverb.m_Diffusion = ClampMixerValue(pParameters[ERP_Diffusion] / 100.0f, 0.0f, 1.0f);
+    Reverb.m_Density = ClampMixerValue(pParameters[ERP_Density] / 100.0f, 0.0f, 1.0f);
+    Reverb.m_HFReference = ClampMixerValue(pParameters[ERP_HFReference], 1000.0f, 20000.0f);
 }
 
 // Sends the voice to its group's effect slot and sets the dry level, or clears both.
@@ -51,9 +51,16 @@ void OpenALMixer::ApplyRouting(SALVoice& Voice)
 
 void OpenALMixer::ApplyRoutingToGroup(MixerGroup Group)
 {
-    for (int i = 0; i < m_Voices.GetNumSlots(); ++i)
-        if (m_Voices.At(i).m_Sound && m_Voices.At(i).m_Group == Group)
-            ApplyRouting(m_Voices.At(i));
+    ForVoicesInGroup(m_Voices, Group, [this](SALVoice& Voice) { ApplyRouting(Voice); });
+}
+
+// Empties the slot of a group its reverb has left, and sends its voices straight on.
+void OpenALMixer::ClearGroupEffect(MixerGroup Group)
+{
+    SALGroup* pGroup = m_Groups.Find(Group);
+    if (pGroup->m_Slot)
+        alAuxiliaryEffectSloti(pGroup->m_Slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+    ApplyRoutingToGroup(Group);
 }
 
 void OpenALMixer::SetChannelGroup(MixerChannel Channel, MixerGroup Group)
@@ -91,15 +98,10 @@ void OpenALMixer::ReleaseChannelGroup(MixerGroup Group)
     if (!pGroup || !UseContext())
         return;
     // A slot that sources still send to cannot be deleted.
-    for (int i = 0; i < m_Voices.GetNumSlots(); ++i)
-    {
-        SALVoice& Voice = m_Voices.At(i);
-        if (Voice.m_Group == Group)
-        {
-            Voice.m_Group = 0;
-            ApplyRouting(Voice);
-        }
-    }
+    ForVoicesInGroup(m_Voices, Group, [this](SALVoice& Voice) {
+        Voice.m_Group = 0;
+        ApplyRouting(Voice);
+    });
     SALDSP* pDSP = m_DSPs.Find(pGroup->m_DSP);
     if (pDSP)
         pDSP->m_Group = 0;
@@ -119,13 +121,10 @@ MixerDSP OpenALMixer::CreateReverbDSP()
     SALDSP* pDSP = m_DSPs.Find(Handle);
     if (!pDSP)
         return 0;
-    static const float s_Defaults[ERP_Count] = {
-        0.0f, -10000.0f, 0.0f, 0.0f, 1.0f, 0.5f, -10000.0f, 0.02f, 0.0f, 0.04f, 100.0f, 100.0f, 5000.0f,
-    };
     pDSP->m_Group = 0;
     pDSP->m_Effect = 0;
     pDSP->m_DryFilter = 0;
-    memcpy(pDSP->m_Parameters, s_Defaults, sizeof(s_Defaults));
+    memcpy(pDSP->m_Parameters, kDefaultReverbParameters, sizeof(kDefaultReverbParameters));
     if (m_HasEffects)
     {
         alGenEffects(1, &pDSP->m_Effect);
@@ -173,19 +172,9 @@ void OpenALMixer::AddGroupDSP(MixerGroup Group, MixerDSP DSP)
     SALDSP* pDSP = m_DSPs.Find(DSP);
     if (!pGroup || !pDSP || !UseContext())
         return;
-    SALDSP* pPrevious = m_DSPs.Find(pGroup->m_DSP);
-    if (pPrevious)
-        pPrevious->m_Group = 0;
-    SALGroup* pPreviousGroup = m_Groups.Find(pDSP->m_Group);
-    if (pPreviousGroup && pPreviousGroup != pGroup)
-    {
-        pPreviousGroup->m_DSP = 0;
-        if (pPreviousGroup->m_Slot)
-            alAuxiliaryEffectSloti(pPreviousGroup->m_Slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
-        ApplyRoutingToGroup(pDSP->m_Group);
-    }
-    pGroup->m_DSP = DSP;
-    pDSP->m_Group = Group;
+    MixerGroup Left = LinkGroupDSP(m_Groups, m_DSPs, Group, DSP);
+    if (Left)
+        ClearGroupEffect(Left);
     ApplyDSP(*pDSP);
 }
 
@@ -203,19 +192,13 @@ void OpenALMixer::ReleaseDSP(MixerDSP DSP)
     SALDSP* pDSP = m_DSPs.Find(DSP);
     if (!pDSP || !UseContext())
         return;
-    SALGroup* pGroup = m_Groups.Find(pDSP->m_Group);
-    if (pGroup)
-    {
-        pGroup->m_DSP = 0;
-        if (pGroup->m_Slot)
-            alAuxiliaryEffectSloti(pGroup->m_Slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
-        ApplyRoutingToGroup(pDSP->m_Group);
-    }
+    MixerGroup Left = UnlinkDSP(m_Groups, *pDSP);
+    if (Left)
+        ClearGroupEffect(Left);
     if (m_HasEffects)
     {
         alDeleteFilters(1, &pDSP->m_DryFilter);
         alDeleteEffects(1, &pDSP->m_Effect);
     }
-    pDSP->m_Group = 0;
     m_DSPs.Free(DSP);
 }

@@ -47,13 +47,6 @@ static void RestoreStandardError(int Saved)
     close(Saved);
 }
 
-float ClampFloat(float Value, float Low, float High)
-{
-    if (!(Value >= Low))
-        return Low;
-    return Value > High ? High : Value;
-}
-
 // ---- construction ----
 
 OpenALMixer::OpenALMixer(EMixerOutput Output, const char* pWavFile)

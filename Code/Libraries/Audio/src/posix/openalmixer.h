@@ -111,7 +111,6 @@ private:
     // openalvoices.cpp: voices, sounds and streams
     SALVoice* FindVoice(MixerChannel Channel);                                  // the live voice a channel names; frees it when ended
     SALVoice& TakeVoice();                                                      // a free voice, or the one that started longest ago, freed
-    bool HasEnded(SALVoice& Voice);                                             // ended as the last Update found it
     bool QueryEnded(SALVoice& Voice);                                           // ended as OpenAL says now
     void FreeVoice(SALVoice& Voice);                                            // rewinds and empties the voice; its handle goes stale
     void StartStream(SALVoice& Voice, SALSound& Sound);                         // queues a stream's first buffers from its start
@@ -121,6 +120,7 @@ private:
     // openalgroups.cpp: the effect group and its reverb
     void ApplyRouting(SALVoice& Voice);                                         // sends the voice through its group's effect, or not
     void ApplyRoutingToGroup(MixerGroup Group);                                 // every voice of the group
+    void ClearGroupEffect(MixerGroup Group);                                    // a group its reverb left: empty slot, voices sent straight
     void ApplyDSP(SALDSP& DSP);                                                 // loads the parameters into OpenAL's effect and filter
 
     EMixerOutput m_Output;

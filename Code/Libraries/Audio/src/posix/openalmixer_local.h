@@ -6,7 +6,9 @@
 // under the file that defines them.
 #pragma once
 
+#include "mixervalues.h"
 #include "openalmixer.h"
+#include "voicetable.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -73,7 +75,6 @@ struct SALDSP
 
 // openalmixer.cpp
 void PrintAudioMessage(const char* pFormat, const char* pDetail);   // one line on the debug output, pDetail put in
-float ClampFloat(float Value, float Low, float High);                // into [Low, High]; NaN becomes Low
 
 // openaldecoder.cpp
 ALenum BufferFormat(int NumChannels);                                // 16-bit mono or stereo

@@ -150,13 +150,6 @@ void OpenALMixer::RefillStreams()
 
 // ---- voices ----
 
-// Channel states advance only in Update, so that every query between two updates sees the same
-// state, whatever the device's own mixing thread has done meanwhile.
-bool OpenALMixer::HasEnded(SALVoice& Voice)
-{
-    return Voice.m_Ended;
-}
-
 bool OpenALMixer::QueryEnded(SALVoice& Voice)
 {
     ALint State = AL_STOPPED;
@@ -177,47 +170,26 @@ void OpenALMixer::FreeVoice(SALVoice& Voice)
     // Rewound, not stopped: a source later held paused must read initial, not ended.
     alSourceRewind(Voice.m_Source);
     alSourcei(Voice.m_Source, AL_BUFFER, 0);
-    if (Voice.m_Sound && Voice.m_Sound->m_StreamVoice == &Voice)
-        Voice.m_Sound->m_StreamVoice = nullptr;
-    Voice.m_Sound = nullptr;
-    Voice.m_Paused = false;
-    Voice.m_Ended = false;
     if (Voice.m_Group)
     {
         Voice.m_Group = 0;
         ApplyRouting(Voice);
     }
-    m_Voices.FreeAt(Voice.m_Index);
+    ReleaseVoiceSlot(m_Voices, Voice);
 }
 
+// Channel states advance only in Update, so that every query between two updates sees the same
+// state, whatever the device's own mixing thread has done meanwhile.
 SALVoice* OpenALMixer::FindVoice(MixerChannel Channel)
 {
-    SALVoice* pVoice = m_Voices.Find(Channel);
-    if (!pVoice || !UseContext())
+    if (!UseContext())
         return nullptr;
-    if (HasEnded(*pVoice))
-    {
-        FreeVoice(*pVoice);
-        return nullptr;
-    }
-    return pVoice;
+    return FindPlayingVoice(m_Voices, Channel, [this](SALVoice& Voice) { FreeVoice(Voice); });
 }
 
 SALVoice& OpenALMixer::TakeVoice()
 {
-    SALVoice* pOldest = &m_Voices.At(0);
-    for (int i = 0; i < m_Voices.GetNumSlots(); ++i)
-    {
-        SALVoice& Voice = m_Voices.At(i);
-        if (Voice.m_Sound && HasEnded(Voice))
-            FreeVoice(Voice);
-        if (!Voice.m_Sound)
-            return Voice;
-        if (Voice.m_StartOrder < pOldest->m_StartOrder)
-            pOldest = &Voice;
-    }
-    FreeVoice(*pOldest);
-    return *pOldest;
+    return TakeOldestVoice(m_Voices, [this](SALVoice& Voice) { FreeVoice(Voice); });
 }
 
 MixerChannel OpenALMixer::PlaySound(MixerSound Sound, bool Paused)
@@ -250,16 +222,7 @@ int OpenALMixer::GetChannelsPlaying()
 {
     if (!UseContext())
         return 0;
-    int Count = 0;
-    for (int i = 0; i < m_Voices.GetNumSlots(); ++i)
-    {
-        SALVoice& Voice = m_Voices.At(i);
-        if (Voice.m_Sound && HasEnded(Voice))
-            FreeVoice(Voice);
-        if (Voice.m_Sound)
-            ++Count;
-    }
-    return Count;
+    return CountPlayingVoices(m_Voices, [this](SALVoice& Voice) { FreeVoice(Voice); });
 }
 
 void OpenALMixer::SetChannelPaused(MixerChannel Channel, bool Paused)
@@ -296,7 +259,7 @@ void OpenALMixer::SetChannelVolume(MixerChannel Channel, float Volume)
 {
     SALVoice* pVoice = FindVoice(Channel);
     if (pVoice)
-        alSourcef(pVoice->m_Source, AL_GAIN, ClampFloat(Volume, 0.0f, 1.0f));
+        alSourcef(pVoice->m_Source, AL_GAIN, ClampMixerValue(Volume, 0.0f, 1.0f));
 }
 
 void OpenALMixer::SetChannelPan(MixerChannel Channel, float Pan)
@@ -306,7 +269,7 @@ void OpenALMixer::SetChannelPan(MixerChannel Channel, float Pan)
         return;
     // On the circle in front of the listener: x = pan, and never (pan, 0, 0), which OpenAL turns
     // into a hard switch between the sides.
-    float X = std::isnan(Pan) ? 0.0f : ClampFloat(Pan, -1.0f, 1.0f);
+    float X = std::isnan(Pan) ? 0.0f : ClampMixerValue(Pan, -1.0f, 1.0f);
     alSource3f(pVoice->m_Source, AL_POSITION, X, 0.0f, -sqrtf(1.0f - X * X));
 }
 

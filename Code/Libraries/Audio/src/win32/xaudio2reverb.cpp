@@ -1,7 +1,7 @@
 // xaudio2reverb -- conversion from the mixer's room-style reverb parameters to XAudio2's reverb.
 #include "xaudio2reverb.h"
 
-#include "mixerhandles.h"
+#include "mixervalues.h"
 
 #include <cmath>
 

@@ -85,6 +85,13 @@ cmp "$scratch/windows/recorded.state" "$scratch/windows/replayed.state"
 cp "$scratch/linux/linux.qrp" "$scratch/windows/"
 (cd "$scratch/windows" && "$wine" "$exe" --headless --replay linux.qrp --state linux-replayed.state)
 cmp "$scratch/linux/recorded.state" "$scratch/windows/linux-replayed.state"
+# --audio-wav is refused on Windows before anything starts, with the reason.
+set +e
+refusal="$(cd "$scratch/windows" && "$wine" "$exe" --headless --frames 1 --audio-wav mix.wav 2>&1)"
+status=$?
+set -e
+[ "$status" -eq 2 ] && [ "$refusal" = "quarnix: --audio-wav is not available on this platform" ] ||
+  { echo "--audio-wav under Wine: status $status, said: $refusal" >&2; exit 1; }
 echo "states agree within 1e-3 in $compared runs, byte for byte in $identical; screens identical"
 
 echo "== Windows: the console in a tmux pane"

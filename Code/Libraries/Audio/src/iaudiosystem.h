@@ -69,4 +69,5 @@ struct SAudioOutput
     const char*  m_pWavFile = nullptr;   // EAO_WavFile: the file to write
 };
 
+bool CanWriteAudioWavFile();                                  // false where the platform's mixer cannot write its mix to a WAV file (Windows)
 IAudioSystem* CreateAudioSystem(const SAudioOutput& Output);   // the audio system over the platform's mixer, its settings read from the configuration

@@ -5,7 +5,7 @@
 
 #include <map>
 
-static const HashedString s_DefaultContext;
+static const HashedString kDefaultContext;
 
 void Define(const char* pName, const SDefinition& Definition)
 {
@@ -24,17 +24,17 @@ void Define(const char* pName, const SDefinition& Definition)
 
 void SetDefaultFloat(const char* pKey, float Value)
 {
-    ConfigManager::GetInstance()->SetFloat(HashedString(pKey), Value, s_DefaultContext);
+    ConfigManager::GetInstance()->SetFloat(HashedString(pKey), Value, kDefaultContext);
 }
 
 void SetDefaultInt(const char* pKey, int Value)
 {
-    ConfigManager::GetInstance()->SetInt(HashedString(pKey), Value, s_DefaultContext);
+    ConfigManager::GetInstance()->SetInt(HashedString(pKey), Value, kDefaultContext);
 }
 
 void SetDefaultString(const char* pKey, const char* pValue)
 {
-    ConfigManager::GetInstance()->SetString(HashedString(pKey), pValue, s_DefaultContext);
+    ConfigManager::GetInstance()->SetString(HashedString(pKey), pValue, kDefaultContext);
 }
 
 std::string ToneFile(const char* pName, float Seconds)
@@ -77,8 +77,8 @@ void ClearCategoryNames()
     // A value of another type reads as absent.
     for (int i = 0; i < 4; ++i)
     {
-        ConfigManager::GetInstance()->SetBool(HashedString(SimpleString::PrintF("PauseCategory%d", i)), false, s_DefaultContext);
-        ConfigManager::GetInstance()->SetBool(HashedString(SimpleString::PrintF("ReverbCategory%d", i)), false, s_DefaultContext);
+        ConfigManager::GetInstance()->SetBool(HashedString(SimpleString::PrintF("PauseCategory%d", i)), false, kDefaultContext);
+        ConfigManager::GetInstance()->SetBool(HashedString(SimpleString::PrintF("ReverbCategory%d", i)), false, kDefaultContext);
     }
 }
 

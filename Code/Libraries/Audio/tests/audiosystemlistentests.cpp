@@ -9,7 +9,7 @@
 
 namespace
 {
-const float s_Step = 1.0f / 60.0f;
+const float kStep = 1.0f / 60.0f;
 
 // An audio system over the loopback device, every rendered frame kept.
 class AudioSystemListenTest : public ::testing::Test
@@ -36,8 +36,8 @@ protected:
 
     void Run(float Seconds)
     {
-        for (float Time = 0.0f; Time < Seconds - 0.0001f; Time += s_Step)
-            m_pAudioSystem->Tick(s_Step, false);
+        for (float Time = 0.0f; Time < Seconds - 0.0001f; Time += kStep)
+            m_pAudioSystem->Tick(kStep, false);
     }
 
     OpenALMixer* m_pMixer = nullptr;
@@ -131,7 +131,7 @@ TEST_F(AudioSystemListenTest, ReverbCategoryLeavesATail)
     AudioSystem.SetReverb("ListenHall");
     AudioSystem.Play("ListenEcho", Vector());
     for (int i = 0; i < 60; ++i)
-        AudioSystem.Tick(s_Step, false);
+        AudioSystem.Tick(kStep, false);
     float WetTail = Capture.Rms(0, SecondsToFrames(0.2f), SecondsToFrames(0.8f));
     EXPECT_GT(WetTail, 0.002f);
 }

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-static const double s_Pi = 3.14159265358979323846;
+static const double kPi = 3.14159265358979323846;
 
 static void PutLittleEndian(std::vector<unsigned char>& Bytes, unsigned int Value, int NumBytes)
 {
@@ -44,7 +44,7 @@ std::vector<unsigned char> MakeToneWav(float Seconds, float Frequency, float Pea
     std::vector<short> Samples;
     for (size_t i = 0; i < NumFrames; ++i)
     {
-        double Value = Peak * sin(2.0 * s_Pi * Frequency * double(i) / SampleRate);
+        double Value = Peak * sin(2.0 * kPi * Frequency * double(i) / SampleRate);
         for (int Channel = 0; Channel < NumChannels; ++Channel)
             Samples.push_back(short(lround(Value * 32767.0)));
     }

@@ -19,7 +19,7 @@ struct SPositionCase
 };
 
 // Listener at the origin looking along +Y, right +X; falloff distance 2.
-const SPositionCase s_PositionCases[] = {
+const SPositionCase kPositionCases[] = {
     { "ahead at the falloff distance", Vector(0, 2, 0), 0, 0, 0, 0.5f, 0.0f },
     { "right, default settings", Vector(6, 0, 0), 0, 0, 0, 0.25f, 1.0f },
     { "left, default settings", Vector(-2, 0, 0), 0, 0, 0, 0.5f, -1.0f },
@@ -42,7 +42,7 @@ TEST_F(AudioSystemTest, PositionalPanAndGain)
     SDefinition Definition = { ToneFile("long.wav", 10.0f), true };
     Definition.m_FalloffDistance = 2.0f;
     Define("Positional", Definition);
-    for (const SPositionCase& Case : s_PositionCases)
+    for (const SPositionCase& Case : kPositionCases)
     {
         SetDefaultFloat("PanBiasNear", Case.m_PanBiasNear);
         SetDefaultFloat("PanBiasFar", Case.m_PanBiasFar);

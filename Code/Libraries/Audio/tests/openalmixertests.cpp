@@ -12,7 +12,7 @@
 
 namespace
 {
-const float s_Step = 1.0f / 60.0f;
+const float kStep = 1.0f / 60.0f;
 
 // A loopback mixer whose whole output is kept.
 class OpenALMixerTest : public ::testing::Test
@@ -30,7 +30,7 @@ protected:
         return m_Mixer.CreateSampleSound(Bytes.data(), unsigned(Bytes.size()), Looping);
     }
 
-    void Run(float Seconds, float Step = s_Step)
+    void Run(float Seconds, float Step = kStep)
     {
         for (float Time = 0.0f; Time < Seconds - 0.0001f; Time += Step)
             m_Mixer.Update(Step);

@@ -74,6 +74,11 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
         fprintf(stderr, "quarnix: %s\n", Error);
         return 2;
     }
+    if (g_Options.m_AudioWavFile && !CanWriteAudioWavFile())
+    {
+        fprintf(stderr, "quarnix: --audio-wav is not available on this platform\n");
+        return 2;
+    }
     if (g_Options.m_AudioWavFile && !CanCreateFile(g_Options.m_AudioWavFile))
     {
         fprintf(stderr, "quarnix: cannot write the audio to '%s'\n", g_Options.m_AudioWavFile);

@@ -190,7 +190,7 @@ bool OpenALMixer::OpenLoopbackDevice(int MaxChannels)
     const ALCint Attributes[] = {
         ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
         ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-        ALC_FREQUENCY, s_SampleRate,
+        ALC_FREQUENCY, kSampleRate,
         ALC_HRTF_SOFT, ALC_FALSE,
         ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
         ALC_MONO_SOURCES, MaxChannels > 255 ? MaxChannels : 255,
@@ -278,7 +278,7 @@ bool OpenALMixer::OpenWavFile(const char* pFilename)
         return false;
     SF_INFO Info;
     memset(&Info, 0, sizeof(Info));
-    Info.samplerate = s_SampleRate;
+    Info.samplerate = kSampleRate;
     Info.channels = 2;
     Info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* pFile = sf_open(pFilename, SFM_WRITE, &Info);
@@ -309,7 +309,7 @@ void OpenALMixer::Update(float ElapsedSeconds)
         if (Step > kMaxRenderStep)
             Step = kMaxRenderStep;
         m_ElapsedTime += Step;
-        unsigned long long Target = (unsigned long long)(m_ElapsedTime * s_SampleRate);
+        unsigned long long Target = (unsigned long long)(m_ElapsedTime * kSampleRate);
         while (m_RenderedFrames < Target)
         {
             unsigned long long Remaining = Target - m_RenderedFrames;

@@ -56,7 +56,7 @@ void ConvertReverbParameters(const float* pParameters, SEFXReverb& Reverb);
 class OpenALMixer : public IMixer
 {
 public:
-    static const int s_SampleRate = 44100;   // output rate of the loopback device
+    static const int kSampleRate = 44100;   // output rate of the loopback device
 
     explicit OpenALMixer(EMixerOutput Output, const char* pWavFile = nullptr);   // pWavFile: opened by Init, as OpenWavFile
     ~OpenALMixer() override;                                                    // closes the device and the WAV file

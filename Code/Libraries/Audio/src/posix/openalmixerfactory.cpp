@@ -5,6 +5,11 @@
 
 // A WAV capture and a silent run both render through the loopback device, in step with Update; the
 // capture also writes what it renders.
+bool CanWriteAudioWavFile()
+{
+    return true;
+}
+
 IMixer* CreatePlatformMixer(const SAudioOutput& Output)
 {
     if (Output.m_Kind == EAO_Device)

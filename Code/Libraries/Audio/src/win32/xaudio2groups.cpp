@@ -136,7 +136,7 @@ void XAudio2Mixer::AddGroupDSP(MixerGroup Group, MixerDSP DSP)
         {
             XAUDIO2_EFFECT_DESCRIPTOR Descriptor = { pEffect, TRUE, kOutputChannels };
             XAUDIO2_EFFECT_CHAIN Chain = { 1, &Descriptor };
-            if (FAILED(m_pEngine->CreateSubmixVoice(&pGroup->m_pSubmix, kOutputChannels, s_SampleRate, 0, 0, nullptr, &Chain)))
+            if (FAILED(m_pEngine->CreateSubmixVoice(&pGroup->m_pSubmix, kOutputChannels, kSampleRate, 0, 0, nullptr, &Chain)))
                 pGroup->m_pSubmix = nullptr;
             // The voice holds its own reference to the effect.
             pEffect->Release();

@@ -22,7 +22,7 @@ static WAVEFORMATEX GameSoundFormat()
     WAVEFORMATEX Format = {};
     Format.wFormatTag = WAVE_FORMAT_PCM;
     Format.nChannels = 1;
-    Format.nSamplesPerSec = XAudio2Mixer::s_SampleRate;
+    Format.nSamplesPerSec = XAudio2Mixer::kSampleRate;
     Format.wBitsPerSample = 16;
     Format.nBlockAlign = 2;
     Format.nAvgBytesPerSec = Format.nSamplesPerSec * Format.nBlockAlign;
@@ -106,7 +106,7 @@ bool XAudio2Mixer::OpenDevice()
         m_pEngine = nullptr;
         return false;
     }
-    if (FAILED(m_pEngine->CreateMasteringVoice(&m_pMaster, kOutputChannels, s_SampleRate)))
+    if (FAILED(m_pEngine->CreateMasteringVoice(&m_pMaster, kOutputChannels, kSampleRate)))
     {
         m_pMaster = nullptr;
         CloseDevice();

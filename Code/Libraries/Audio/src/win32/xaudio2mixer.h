@@ -27,7 +27,7 @@ struct IXAudio2MasteringVoice;
 class XAudio2Mixer : public IMixer
 {
 public:
-    static const int s_SampleRate = 44100;   // the mastering voice's rate
+    static const int kSampleRate = 44100;   // the mastering voice's rate
 
     struct SVoice;   // a source voice and what it plays (xaudio2mixer_local.h)
     struct SSound;   // a decoded sample or an open stream

@@ -11,7 +11,7 @@
 
 namespace
 {
-const float s_Step = 1.0f / 60.0f;
+const float kStep = 1.0f / 60.0f;
 
 // A mixer of the given output with eight voices and a half-second tone.
 class XAudio2MixerTest : public ::testing::Test
@@ -44,8 +44,8 @@ protected:
 
     void Run(float Seconds)
     {
-        for (float Time = 0.0f; Time < Seconds - 0.0001f; Time += s_Step)
-            m_Mixer.Update(s_Step);
+        for (float Time = 0.0f; Time < Seconds - 0.0001f; Time += kStep)
+            m_Mixer.Update(kStep);
     }
 
     XAudio2Mixer m_Mixer;

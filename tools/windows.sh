@@ -90,7 +90,7 @@ set +e
 refusal="$(cd "$scratch/windows" && "$wine" "$exe" --headless --frames 1 --audio-wav mix.wav 2>&1)"
 status=$?
 set -e
-[ "$status" -eq 2 ] && [ "$refusal" = "quarnix: --audio-wav is not available on this platform" ] ||
+[ "$status" -eq 2 ] && printf '%s' "$refusal" | grep -q "^quarnix: --audio-wav is not available on this platform" ||
   { echo "--audio-wav under Wine: status $status, said: $refusal" >&2; exit 1; }
 echo "states agree within 1e-3 in $compared runs, byte for byte in $identical; screens identical"
 

@@ -42,22 +42,21 @@ struct SSlotRule
     Array<SEntity>&      m_Pool;
     unsigned int         m_Count;                // slots walked: the pool's fixed count
     SEntity::EEntityType m_Kind;                 // the kind every slot must have
-    bool                 m_Recycles;             // with no free slot, reuse the live one closest to its end
     const char*          m_KindCheck;            // the kind check as its report names it
-    const char*          m_BestCheck;            // recycling: the check that a slot was found
+    const char*          m_BestCheck;            // a recycling pool's check that a slot was found; null for a bounded pool
     bool                 m_KindIgnored;
     bool                 m_BestIgnored;
 };
 
-static SSlotRule s_ShipSlots = {g_Ships, kNumShips, SEntity::EET_Ship, false,
+static SSlotRule s_ShipSlots = {g_Ships, kNumShips, SEntity::EET_Ship,
                                 "Ship->m_Type == SEntity::EET_Ship", nullptr, false, false};
-static SSlotRule s_BossSlots = {g_Bosses, kNumBosses, SEntity::EET_Boss, false,
+static SSlotRule s_BossSlots = {g_Bosses, kNumBosses, SEntity::EET_Boss,
                                 "Boss->m_Type == SEntity::EET_Boss", nullptr, false, false};
-static SSlotRule s_ShotSlots = {g_Shots, kNumShots, SEntity::EET_Shot, true,
+static SSlotRule s_ShotSlots = {g_Shots, kNumShots, SEntity::EET_Shot,
                                 "Shot->m_Type == SEntity::EET_Shot", "BestShot", false, false};
-static SSlotRule s_ExplosionSlots = {g_Explosions, kNumExplosions, SEntity::EET_Explosion, true,
+static SSlotRule s_ExplosionSlots = {g_Explosions, kNumExplosions, SEntity::EET_Explosion,
                                      "Explosion->m_Type == SEntity::EET_Explosion", "BestExplosion", false, false};
-static SSlotRule s_SpawnEffectSlots = {g_SpawnEffects, kNumSpawnEffects, SEntity::EET_SpawnEffect, true,
+static SSlotRule s_SpawnEffectSlots = {g_SpawnEffects, kNumSpawnEffects, SEntity::EET_SpawnEffect,
                                        "SpawnEffect->m_Type == SEntity::EET_SpawnEffect", "BestSpawnEffect", false, false};
 
 static SEntity* ChooseSlot(SSlotRule& Rule)
@@ -70,10 +69,10 @@ static SEntity* ChooseSlot(SSlotRule& Rule)
             ReportFailedCheck(Rule.m_KindCheck, "", __PRETTY_FUNCTION__, __FILE__, __LINE__, &Rule.m_KindIgnored);
         if (pSlot->m_Dead)
             return pSlot;
-        if (Rule.m_Recycles && (!pBest || pBest->m_Timer > pSlot->m_Timer))
+        if (Rule.m_BestCheck && (!pBest || pBest->m_Timer > pSlot->m_Timer))
             pBest = pSlot;
     }
-    if (Rule.m_Recycles && !pBest && !Rule.m_BestIgnored)
+    if (Rule.m_BestCheck && !pBest && !Rule.m_BestIgnored)
         ReportFailedCheck(Rule.m_BestCheck, "", __PRETTY_FUNCTION__, __FILE__, __LINE__, &Rule.m_BestIgnored);
     return pBest;
 }

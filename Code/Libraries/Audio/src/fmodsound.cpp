@@ -47,7 +47,8 @@ FMODSound::FMODSound(FMODAudioSystem* pAudioSystem, IMixer* pFMODSystem, const S
     {
         int Size = Stream.Size();
         if (Size > 0)
-            m_Sound = m_FMODSystem->CreateStreamSound(SoundInit.m_Filename, 0, unsigned(Size), SoundInit.m_IsLooping);
+            m_Sound = m_FMODSystem->CreateStreamSound(Stream.m_PlainPath.CStr(), 0, unsigned(Size),
+                                                      SoundInit.m_IsLooping);
     }
 }
 

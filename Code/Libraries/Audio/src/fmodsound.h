@@ -2,8 +2,8 @@
 //
 // The file is opened through PackStream, so it may come from an open package. A loaded sound
 // hands the file's bytes to the mixer once and keeps nothing of them; a streamed sound names the
-// file (or the package file, at the entry's offset) for the mixer to read while playing. A file
-// that cannot be read or decoded leaves a silent sound whose instances end at once.
+// file where it was found (or the package file, at the entry's offset) for the mixer to read while
+// playing. A file that cannot be read or decoded leaves a silent sound whose instances end at once.
 #pragma once
 
 #include "isound.h"

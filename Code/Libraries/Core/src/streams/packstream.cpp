@@ -1,6 +1,7 @@
 // packstream -- the data stream through which the engine opens a data file by its path.
 #include "packstream.h"
 
+#include "datafolders.h"
 #include "engineassert.h"
 #include "file.h"
 #include "printmanager.h"
@@ -39,8 +40,7 @@ static SPackageFileEntry* FindEntry(const char* pPath)
     return nullptr;
 }
 
-// With no package open, or no entry for the path, or an entry that cannot be served, the path
-// goes to the C library as given; a missing file is then reported by the file stream.
+// Without an entry to serve (no package, no entry for the path, or a refused one) the plain file is opened.
 PackStream::PackStream(const char* pFilename)
     : m_Filename(pFilename)
     , m_PackageFileEntry(nullptr)
@@ -53,7 +53,7 @@ PackStream::PackStream(const char* pFilename)
     if (pEntry)
         LoadEntry(pEntry);
     if (!m_MemoryStream)
-        m_FileStream = new FileStream(m_Filename.CStr(), EFM_Read);
+        m_FileStream = OpenPlainFile();
 }
 
 PackStream::~PackStream()
@@ -164,4 +164,12 @@ int PackStream::PrintF(const char*, ...)
 {
     ASSERTDESC(false, "Can't write to a PackStream");
     return 0;
+}
+
+// The path as given when a file opens under it, else where the data folders hold it; a file found
+// nowhere is opened under its own path, so the file stream reports it as missing.
+FileStream* PackStream::OpenPlainFile()
+{
+    m_PlainPath = DataFolders::Find(m_Filename.CStr());
+    return new FileStream(m_PlainPath.CStr(), EFM_Read);
 }

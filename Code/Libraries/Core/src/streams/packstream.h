@@ -2,7 +2,8 @@
 //
 // When a package is open and its directory holds an entry for the path, the stream serves that
 // entry's content from memory, read in one piece and decompressed at construction; otherwise it
-// reads the plain file under the path exactly as given. Directory entries match a path of the same
+// reads the plain file under the path as given, or, for a relative path that opens nowhere else,
+// where the data folders hold it (datafolders.h). Directory entries match a path of the same
 // length that differs at most in ASCII case and slash direction; the first such entry wins.
 //
 // An entry that cannot be served as its directory describes it (the stored bytes cannot be read,
@@ -49,6 +50,7 @@ public:
     static unsigned int              s_PackageDataOffset;    // where the data area starts in the package file
 
     SimpleString       m_Filename;           // the requested path
+    SimpleString       m_PlainPath;          // the path the plain file was opened under; empty for a package entry
     SPackageFileEntry* m_PackageFileEntry;   // the entry served, or null
     FileStream*        m_FileStream;         // the plain file, owned, or null
     MemoryStream*      m_MemoryStream;       // over m_Buffer, owned, or null
@@ -57,5 +59,6 @@ public:
 
 private:
     bool LoadEntry(SPackageFileEntry* pEntry);   // reads and unpacks an entry into m_Buffer
+    FileStream* OpenPlainFile();                 // the plain file, under its path or in a data folder
     IDataStream* GetSource() const;              // the stream the operations go to, or null
 };

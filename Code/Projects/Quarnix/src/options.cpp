@@ -1,4 +1,5 @@
-// options -- the command line: one table of options, their parsing and the --help text.
+// options -- the command line: one table of options, their parsing and the --help text, with the
+// tables of environment settings and exit statuses.
 #include "options.h"
 
 #include <cerrno>
@@ -8,8 +9,9 @@
 
 SProgramOptions g_Options;
 
-static const SOptionDef kOptionDefs[] = {
+const SOptionDef kOptionDefs[] = {
     {"--help",     nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Help),       "show these options and end"},
+    {"--version",  nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Version),    "show the version, the build type and the platform and end"},
     {"--fps",      "N",       EOK_Count,   offsetof(SProgramOptions, m_Fps),        "run at most N frames per second (default: as fast as the machine allows)"},
     {"--frames",   "N",       EOK_Count,   offsetof(SProgramOptions, m_Frames),     "end the program after N frames"},
     {"--seed",     "N",       EOK_Seed,    offsetof(SProgramOptions, m_Seed),       "seed the random numbers with N instead of the time"},
@@ -22,6 +24,30 @@ static const SOptionDef kOptionDefs[] = {
     {"--state",    "FILE",    EOK_File,    offsetof(SProgramOptions, m_StateFile),  "write the game state as JSON to FILE at the end"},
     {"--audio-wav", "FILE",   EOK_File,    offsetof(SProgramOptions, m_AudioWavFile), "mix the sound into the WAV file FILE, frame by frame, instead of a sound device (refused on Windows)"},
 };
+const unsigned kNumOptionDefs = sizeof(kOptionDefs) / sizeof(kOptionDefs[0]);
+
+const SEnvironmentDef kEnvironmentDefs[] = {
+    {"QUARNIX_COLOR",              "16|truecolor",            "colour mode (default: truecolor when COLORTERM says so)"},
+    {"QUARNIX_KEYS",               "auto|legacy|kitty|evdev", "how keys are read (default: auto, ask the terminal); Windows: async"},
+    {"QUARNIX_KEYS_ESCAPE_MS",     "N",                       "wait after a lone Escape byte (default 40)"},
+    {"QUARNIX_KEYS_DETECT_MS",     "N",                       "wait for the terminal's answers at start (default 300)"},
+    {"QUARNIX_KEYS_HOLD_FIRST_MS", "N",                       "hold rule: down this long after a key's first byte (default 550)"},
+    {"QUARNIX_KEYS_HOLD_FACTOR",   "X",                       "hold rule: down this many repeat gaps after a repeat (default 2.5)"},
+    {"QUARNIX_KEYS_HOLD_MIN_MS",   "N",                       "hold rule: at least this long after a repeat (default 60)"},
+    {"QUARNIX_KEYS_HOLD_MAX_MS",   "N",                       "hold rule: at most this long after a repeat (default 150)"},
+    {"QUARNIX_KEYS_EVDEV_DEVICE",  "FILE",                    "the one input device QUARNIX_KEYS=evdev reads (default: every keyboard)"},
+    {"QUARNIX_ASSERT_ANSWER",      "abort|retry|ignore",      "answer to failed checks when no one can be asked (default: ignore)"},
+    {"QUARNIX_DEBUG_LOG",          "FILE",                    "append debug output to FILE instead of standard error"},
+    {"QUARNIX_DATA_DIR",           "DIR",                     "look for the sounds in DIR instead of beside the program and in the installed data folder"},
+};
+const unsigned kNumEnvironmentDefs = sizeof(kEnvironmentDefs) / sizeof(kEnvironmentDefs[0]);
+
+const SExitStatusDef kExitStatusDefs[] = {
+    {EES_Success,        "the game ended (Escape, --frames, the end of a replay), or --help or --version"},
+    {EES_Failure,        "the run could not start (no terminal), a file was not written at the end, or a replay ended elsewhere"},
+    {EES_BadCommandLine, "a bad command line: an unknown option or value, a named file that cannot be used, an option this platform lacks"},
+};
+const unsigned kNumExitStatusDefs = sizeof(kExitStatusDefs) / sizeof(kExitStatusDefs[0]);
 
 static const SOptionDef* FindOption(const char* pName, size_t NameLength)
 {
@@ -139,8 +165,19 @@ void PrintUsage(const char* pProgramName)
                  Def.m_Argument ? Def.m_Argument : "");
         printf("  %-18s %s\n", Name, Def.m_Help);
     }
-    printf("\nEnvironment:\n"
-           "  QUARNIX_COLOR=16|truecolor   colour mode (default: truecolor when COLORTERM says so)\n"
-           "  QUARNIX_ASSERT_ANSWER=abort|retry|ignore   answer to failed checks when no one can be asked\n");
+    // A setting whose name and values leave no room for its text on the line gets the text below.
+    printf("\nEnvironment:\n");
+    for (const SEnvironmentDef& Def : kEnvironmentDefs)
+    {
+        char Setting[64];
+        snprintf(Setting, sizeof(Setting), "%s=%s", Def.m_Name, Def.m_Values);
+        if (strlen(Setting) <= 28)
+            printf("  %-28s %s\n", Setting, Def.m_Help);
+        else
+            printf("  %s\n  %-28s %s\n", Setting, "", Def.m_Help);
+    }
+    printf("\nExit status:\n");
+    for (const SExitStatusDef& Def : kExitStatusDefs)
+        printf("  %d  %s\n", int(Def.m_Status), Def.m_Help);
     fflush(stdout);
 }

@@ -1,9 +1,14 @@
-// options -- the command line: one table of options, their parsing and the --help text.
+// options -- the command line: one table of options, their parsing and the --help text, with the
+// tables of environment settings and exit statuses.
 //
 // Every option is one row of the table in options.cpp: its name, the name of its argument, the
 // kind of value it takes (which fixes how the text is checked) and where the value goes in
 // SProgramOptions. Adding an option is a field here and a row there. Arguments are given as
 // "--name VALUE" or "--name=VALUE"; a later repeat of an option replaces the earlier value.
+//
+// The three tables are the one source of what the program tells about its use: --help prints
+// them, and the manual page's OPTIONS, ENVIRONMENT and EXIT STATUS sections are made from them
+// when the game is built (manual/makemanual.cpp), so the two cannot drift apart.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +16,7 @@
 struct SProgramOptions
 {
     bool        m_Help = false;              // --help: print the options and end
+    bool        m_Version = false;           // --version: print the version and end
     int         m_Fps = 0;                   // --fps: frame-rate cap, 0 for none
     int         m_Frames = 0;                // --frames: frames to run before the program ends, 0 for no limit
     long long   m_Seed = -1;                 // --seed: random seed, -1 for the calendar time
@@ -42,6 +48,30 @@ struct SOptionDef
     const char* m_Help;        // one line for --help
 };
 
+// One setting read from the environment, for --help and the manual page.
+struct SEnvironmentDef
+{
+    const char* m_Name;     // "QUARNIX_COLOR"
+    const char* m_Values;   // the values it takes, as shown: "16|truecolor"
+    const char* m_Help;     // one line
+};
+
+// What the program's exit status says. One rule: 2 when the command line cannot be carried out as
+// given (found before the game starts), 1 when the run could not start or its end could not be
+// written, 0 otherwise.
+enum EExitStatus
+{
+    EES_Success = 0,          // the game ended by Escape, --frames or the end of a replay; or --help, --version
+    EES_Failure = 1,          // no terminal to play in, a file not written at the end, a replay that ended elsewhere
+    EES_BadCommandLine = 2,   // an unknown option, a bad value, a named file that cannot be used, an option this platform lacks
+};
+
+struct SExitStatusDef
+{
+    EExitStatus m_Status;
+    const char* m_Help;     // one line
+};
+
 enum EOptionsResult
 {
     EOR_Run,      // options read; start the program
@@ -51,5 +81,12 @@ enum EOptionsResult
 EOptionsResult ParseOptions(int ArgumentCount, char** ppArguments, SProgramOptions* pOptions,
                             char* pError, unsigned ErrorSize);   // fills pOptions from argv[1..]
 void PrintUsage(const char* pProgramName);                      // the --help text on standard output
+
+extern const SOptionDef      kOptionDefs[];            // every option, in the order --help lists them
+extern const unsigned        kNumOptionDefs;
+extern const SEnvironmentDef kEnvironmentDefs[];       // every environment setting, in the order --help lists them
+extern const unsigned        kNumEnvironmentDefs;
+extern const SExitStatusDef  kExitStatusDefs[];        // every exit status, in order
+extern const unsigned        kNumExitStatusDefs;
 
 extern SProgramOptions g_Options;   // the options of this run

@@ -1,14 +1,20 @@
-// program -- the process: the command line, the platform and audio chosen for the run, games until
-// Escape, the frame cap, and the files written at the end.
+// program -- the process: the command line, where the sounds are looked for, the platform and audio
+// chosen for the run, games until Escape, the frame cap, and the files written at the end.
+//
+// The build names the version, the build type, the platform and the install layout's data folders
+// (QUARNIX_VERSION, QUARNIX_BUILD_TYPE, QUARNIX_PLATFORM, QUARNIX_DATA_FROM_PROGRAM and
+// QUARNIX_INSTALLED_DATA_DIR, in Code/Projects/Quarnix/CMakeLists.txt).
 #include "game.h"
 
 #include "asciirenderer.h"
 #include "clock.h"
 #include "content.h"
+#include "gamedata.h"
 #include "iaudiosystem.h"
 #include "memoryconsole.h"
 #include "options.h"
 #include "platformmessagebox.h"
+#include "platformprogram.h"
 #include "platformscreen.h"
 #include "platformsleep.h"
 #include "platformtimer.h"
@@ -17,6 +23,7 @@
 #include "statedump.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 //----------------------------------------------------------------------------------
@@ -34,6 +41,7 @@ static uint64_t      s_NextFrameCounter = 0;   // --fps: the timer count the nex
 // Module Functions
 //----------------------------------------------------------------------------------
 static int RunProgram(int ArgumentCount, char** ppArguments);
+static void FindGameData();
 static bool StartPlatform(char* pError, unsigned ErrorSize);
 static IAudioSystem* CreateGameAudioSystem();
 static bool CanCreateFile(const char* pFileName);
@@ -57,37 +65,43 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     if (ParseOptions(ArgumentCount, ppArguments, &g_Options, Error, sizeof(Error)) != EOR_Run)
     {
         fprintf(stderr, "quarnix: %s\n", Error);
-        return 2;
+        return EES_BadCommandLine;
     }
     if (g_Options.m_Help)
     {
         PrintUsage("quarnix");
-        return 0;
+        return EES_Success;
+    }
+    if (g_Options.m_Version)
+    {
+        printf("quarnix %s (%s, %s)\n", QUARNIX_VERSION, QUARNIX_BUILD_TYPE, QUARNIX_PLATFORM);
+        return EES_Success;
     }
     if (g_Options.m_KeysFile && !LoadKeyScript(g_Options.m_KeysFile, Error, sizeof(Error)))
     {
         fprintf(stderr, "quarnix: %s\n", Error);
-        return 2;
+        return EES_BadCommandLine;
     }
     if (!LoadReplay(&g_Options, Error, sizeof(Error)))
     {
         fprintf(stderr, "quarnix: %s\n", Error);
-        return 2;
+        return EES_BadCommandLine;
     }
     if (g_Options.m_AudioWavFile && !CanWriteAudioWavFile())
     {
         fprintf(stderr, "quarnix: --audio-wav is not available on this platform\n");
-        return 2;
+        return EES_BadCommandLine;
     }
     if (g_Options.m_AudioWavFile && !CanCreateFile(g_Options.m_AudioWavFile))
     {
         fprintf(stderr, "quarnix: cannot write the audio to '%s'\n", g_Options.m_AudioWavFile);
-        return 2;
+        return EES_BadCommandLine;
     }
+    FindGameData();
     if (!StartPlatform(Error, sizeof(Error)))
     {
         fprintf(stderr, "quarnix: %s\n", Error);
-        return 1;
+        return EES_Failure;
     }
 
     const uint32_t Seed = g_Options.m_Seed >= 0 ? uint32_t(g_Options.m_Seed) : uint32_t(time(nullptr));
@@ -101,7 +115,7 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     {
         PlatformScreenClose();
         fprintf(stderr, "quarnix: %s\n", Error);
-        return 2;
+        return EES_BadCommandLine;
     }
     while (g_Running)                            // games follow one another until Escape
     {
@@ -115,19 +129,19 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     if (g_Options.m_ScreenFile && !WriteScreenFile(g_Options.m_ScreenFile))
     {
         fprintf(stderr, "quarnix: cannot write the screen to '%s'\n", g_Options.m_ScreenFile);
-        return 1;
+        return EES_Failure;
     }
     if (g_Options.m_StateFile && !WriteStateFile(g_Options.m_StateFile, unsigned(g_FrameNumber)))
     {
         fprintf(stderr, "quarnix: cannot write the state to '%s'\n", g_Options.m_StateFile);
-        return 1;
+        return EES_Failure;
     }
     if (!FinishReplay(unsigned(g_FrameNumber), Error, sizeof(Error)))
     {
         fprintf(stderr, "quarnix: %s\n", Error);
-        return 1;
+        return EES_Failure;
     }
-    return 0;
+    return EES_Success;
 }
 
 // The sound goes to the WAV file of --audio-wav, else to the sound device, or nowhere when headless.
@@ -137,6 +151,16 @@ static IAudioSystem* CreateGameAudioSystem()
     Output.m_Kind = g_Options.m_AudioWavFile ? EAO_WavFile : g_Options.m_Headless ? EAO_Silent : EAO_Device;
     Output.m_pWavFile = g_Options.m_AudioWavFile;
     return CreateAudioSystem(Output);
+}
+
+// Sounds not found by their plain names are looked for where QUARNIX_DATA_DIR says, else beside
+// the program and in its installed data folder (gamedata.h).
+static void FindGameData()
+{
+    char ProgramPath[4096];
+    const bool Known = PlatformProgramPath(ProgramPath, sizeof(ProgramPath));
+    AddGameDataFolders(getenv("QUARNIX_DATA_DIR"), Known ? ProgramPath : nullptr, QUARNIX_DATA_FROM_PROGRAM,
+                       QUARNIX_INSTALLED_DATA_DIR);
 }
 
 static bool CanCreateFile(const char* pFileName)

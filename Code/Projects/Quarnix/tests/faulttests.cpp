@@ -73,10 +73,12 @@ protected:
 
     // Runs the program headless in Directory with the given check answer; its exit status, with
     // what it printed on standard output in m_Printed (the debugger's copy of each report goes to
-    // standard error, kept apart).
+    // standard error, kept apart). Directory is also the one data folder, so the sounds the build
+    // left beside the program are out of the game's sight.
     int RunHeadless(const std::string& Directory, const std::string& Answer, const std::string& Arguments)
     {
-        const std::string Command = "cd '" + Directory + "' && QUARNIX_ASSERT_ANSWER=" + Answer + " '" + m_Program +
+        const std::string Command = "cd '" + Directory + "' && QUARNIX_DATA_DIR='" + Directory +
+                                    "' QUARNIX_ASSERT_ANSWER=" + Answer + " '" + m_Program +
                                     "' --headless --seed 77 --frames 600 --keys '" + PathOf("keys.txt") + "' " +
                                     Arguments + " > '" + PathOf("printed.txt") + "' 2> '" + PathOf("errors.txt") + "'";
         const int Status = std::system(Command.c_str());
@@ -329,7 +331,7 @@ TEST_F(TerminalFaultTest, NoSoundDevice)
 TEST_F(TerminalFaultTest, AssertionBoxAnsweredEachWay)
 {
     mkdir(PathOf("empty").c_str(), 0755);
-    Start(PathOf("empty"), "", "");
+    Start(PathOf("empty"), "QUARNIX_DATA_DIR='" + PathOf("empty") + "'", "");
     const char* const Answers[] = {"a", "r", "i"};
     for (const char* pAnswer : Answers)
     {

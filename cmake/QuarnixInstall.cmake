@@ -1,11 +1,16 @@
-# The install layout, from GNUInstallDirs so that a distribution's own folders apply: the program
-# in bin/ (on every user's PATH, root's included, which /usr/games is not), its sounds in the
-# games data folder share/games/quarnix, the manual page in section 6, and the README, copyright
-# and changelog in share/doc/quarnix. On Windows the sounds stay beside the program, where the
-# game's folder keeps them. Both folders may be set on the cmake command line.
+# The install layout, the FHS's and Debian's for games, with GNUInstallDirs for the rest so that a
+# distribution's own folders apply: the program in games/ (on Debian on every user's PATH, though
+# not on root's), its sounds in share/games/quarnix, the manual page in section 6, and the
+# README, copyright and changelog in share/doc/quarnix. On Windows the sounds stay beside the
+# program, where the game's folder keeps them. Both folders may be set on the cmake command line
+# (-DQUARNIX_INSTALL_BINDIR=bin puts the program on root's PATH too).
 set(CMAKE_INSTALL_DOCDIR "share/doc/quarnix" CACHE PATH "Documentation: the README, copyright and changelog")
 include(GNUInstallDirs)
-set(QUARNIX_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING "Where the program goes, under the prefix")
+if(WIN32)
+  set(QUARNIX_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING "Where the program goes, under the prefix")
+else()
+  set(QUARNIX_INSTALL_BINDIR "games" CACHE STRING "Where the program goes, under the prefix")
+endif()
 if(WIN32)
   set(QUARNIX_INSTALL_DATADIR "${QUARNIX_INSTALL_BINDIR}" CACHE STRING "Where the sounds go, under the prefix")
 else()

@@ -32,13 +32,15 @@ set(CPACK_PACKAGE_NAME quarnix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quarnix developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wireframe space shooter for the terminal")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quarnix is a real-time 3D space shooter drawn as a wireframe in an 80 x 25 grid of\n"
-    "coloured characters, with positional sound. You sit in the cockpit of a craft over\n"
-    "a plain with trees and a ring of mountains, and fight endless waves of enemy ships\n"
-    "and bosses. It runs in any terminal of at least 80 x 25 characters; terminals that\n"
-    "speak the kitty keyboard protocol give exact key presses and releases.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+# The long description, in lines short enough for Debian's tools.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Quarnix is a real-time 3D space shooter drawn as a wireframe in an\n"
+  "80 x 25 grid of coloured characters, with positional sound. You sit in\n"
+  "the cockpit of a craft over a plain with trees and a ring of mountains,\n"
+  "and fight endless waves of enemy ships and bosses.\n"
+  "\n"
+  "It runs in any terminal of at least 80 x 25 characters; terminals that\n"
+  "speak the kitty keyboard protocol give exact key presses and releases.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUARNIX_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -22,9 +22,6 @@
 namespace
 {
 
-const char* const kSoundFiles[] = {"boss.wav", "explosion.wav", "hit.wav", "powershot.wav", "pup.wav",
-                                   "ship.wav",  "shot.wav",      "spawn.wav", "wave.wav"};
-
 size_t CountOf(const std::string& Text, const std::string& Part)
 {
     size_t Count = 0;

@@ -11,9 +11,6 @@
 namespace
 {
 
-const char* const kSoundFiles[] = {"boss.wav", "explosion.wav", "hit.wav", "powershot.wav", "pup.wav",
-                                   "ship.wav",  "shot.wav",      "spawn.wav", "wave.wav"};
-
 // Flies, turns and fires: the wave, spawn, ship and shot sounds all play.
 const char kKeys[] = "1 W down\n20 SPACE down\n21 SPACE up\n60 Q down\n100 Q up\n110 SPACE down\n111 SPACE up\n";
 

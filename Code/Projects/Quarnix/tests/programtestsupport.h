@@ -11,6 +11,10 @@
 #include <string>
 #include <unistd.h>
 
+// The nine sound files the build makes beside the program.
+const char* const kSoundFiles[] = {"boss.wav", "explosion.wav", "hit.wav", "powershot.wav", "pup.wav",
+                                   "ship.wav",  "shot.wav",      "spawn.wav", "wave.wav"};
+
 // The program beside this test executable, or the one QUARNIX_GAME names.
 inline std::string FindProgram()
 {

@@ -7,7 +7,8 @@
 //   2. else the folder the program file lies in (a build folder, or an unpacked Windows zip);
 //   3. then the installed data folder found from there (the install layout's path from the
 //      program's folder to the data folder, so an install moved as a whole still works);
-//   4. then the installed data folder under the prefix the game was built for.
+//   4. then the installed data folder under the prefix the game was built for (none on Windows,
+//      where the game's folder may be unpacked anywhere).
 // The values are plain paths, used as they stand: nothing in them is expanded or run.
 #pragma once
 

@@ -392,3 +392,37 @@ TEST_F(KeySourceTest, AnswersThePlatformRead)
     m_pSource.reset();
     EXPECT_EQ(GetKeyStateSource(), nullptr) << "a destroyed source uninstalls itself";
 }
+
+// A press and its release in one read still show for one frame, so a tap fires and Escape ends.
+TEST_F(KeySourceTest, TapBetweenFramesShowsOnce)
+{
+    MakeWithProtocol();
+    KeySource& Source = *m_pSource;
+    Send("\x1b[32u\x1b[32;1:3u\x1b[27u\x1b[27;1:3u");
+    EXPECT_TRUE(Source.IsKeyDown(EVK_Space));
+    EXPECT_TRUE(Source.IsKeyDown(EVK_Escape));
+    Wait(16);
+    EXPECT_FALSE(Source.IsKeyDown(EVK_Space)) << "up at the next frame";
+    EXPECT_FALSE(Source.IsKeyDown(EVK_Escape));
+
+    // held, then released and pressed again between two frames: one frame up, so it rises again
+    Send("\x1b[119u");
+    Send("\x1b[119;1:3u\x1b[119u");
+    EXPECT_FALSE(Source.IsKeyDown('W'));
+    Wait(16);
+    EXPECT_TRUE(Source.IsKeyDown('W'));
+}
+
+// Without releases, a second tap while the first one's hold runs is a new press: one frame up.
+TEST_F(KeySourceTest, LegacySecondTapRisesAgain)
+{
+    SKeyInputSettings Settings;
+    Settings.m_Mode = EKSM_Legacy;
+    KeySource& Source = Make(Settings);
+    Send(" ");
+    EXPECT_TRUE(Source.IsKeyDown(EVK_Space));
+    Send(" ", 150);
+    EXPECT_FALSE(Source.IsKeyDown(EVK_Space)) << "the frame between the two presses";
+    Wait(16);
+    EXPECT_TRUE(Source.IsKeyDown(EVK_Space));
+}

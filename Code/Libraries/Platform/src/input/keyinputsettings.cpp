@@ -42,6 +42,10 @@ SKeyInputSettings ReadKeyInputSettings()
             Settings.m_Mode = EKSM_Kitty;
         else if (strcmp(pMode, "evdev") == 0)
             Settings.m_Mode = EKSM_Evdev;
+        else if (strcmp(pMode, "win32") == 0)
+            Settings.m_Mode = EKSM_Win32;
+        else if (strcmp(pMode, "x11") == 0)
+            Settings.m_Mode = EKSM_X11;
     }
     ReadMilliseconds("QUARNIX_KEYS_ESCAPE_MS", 1, 1000, &Settings.m_EscapeTimeoutUs);
     ReadMilliseconds("QUARNIX_KEYS_DETECT_MS", 1, 5000, &Settings.m_DetectTimeoutUs);
@@ -49,6 +53,7 @@ SKeyInputSettings ReadKeyInputSettings()
     ReadFactor("QUARNIX_KEYS_HOLD_FACTOR", 1.0f, 20.0f, &Settings.m_RepeatHoldFactor);
     ReadMilliseconds("QUARNIX_KEYS_HOLD_MIN_MS", 1, 5000, &Settings.m_MinRepeatHoldUs);
     ReadMilliseconds("QUARNIX_KEYS_HOLD_MAX_MS", 1, 5000, &Settings.m_MaxRepeatHoldUs);
+    ReadMilliseconds("QUARNIX_KEYS_HOLD_SLACK_MS", 1, 1000, &Settings.m_HoldSlackUs);
     if (Settings.m_MaxRepeatHoldUs < Settings.m_MinRepeatHoldUs)
         Settings.m_MaxRepeatHoldUs = Settings.m_MinRepeatHoldUs;
     const char* pDevice = getenv("QUARNIX_KEYS_EVDEV_DEVICE");

@@ -72,16 +72,29 @@ void KeySource::SetClock(KeyClockFunction Clock)
 
 void KeySource::Poll()
 {
-    m_NowUs = m_Clock();
-    ReadInput();
-    Settle();
+    TakeInput();
+    LatchFrame();
 }
 
 bool KeySource::IsKeyDown(unsigned VirtualKey) const
 {
     if (m_UseEvdev)
         return m_Focused && m_Evdev.IsKeyDown(VirtualKey);
-    return m_State.IsDown(VirtualKey);
+    return m_Frame.IsDown(VirtualKey);
+}
+
+void KeySource::TakeInput()
+{
+    m_NowUs = m_Clock();
+    ReadInput();
+    Settle();
+}
+
+// What this frame sees of each key: its state now, or a press that came and went since the last frame.
+void KeySource::LatchFrame()
+{
+    for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
+        m_Frame.Step(Key, m_State.IsDown(Key), m_State.GetPressCount(Key));
 }
 
 void KeySource::FeedBytes(const unsigned char* pBytes, unsigned Length)
@@ -268,7 +281,7 @@ bool KeySource::WaitForDetection()
         if (Waited >= m_Settings.m_DetectTimeoutUs)
             break;
         WaitForInput(int((m_Settings.m_DetectTimeoutUs - Waited + 999) / 1000));
-        Poll();
+        TakeInput();
     }
     if (m_Protocol == EKPS_Asking)
         m_Protocol = EKPS_Absent;
@@ -335,6 +348,8 @@ void KeySource::Write(const char* pBytes, unsigned Length)
 void KeySource::ReleaseAllKeys()
 {
     m_State.ReleaseAll();
+    for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
+        m_Frame.Forget(Key, m_State.GetPressCount(Key));   // presses before now are not owed to the next frame
 }
 
 bool KeySource::TakeKeyPress(unsigned* pVirtualKey)

@@ -22,10 +22,13 @@
 //
 // Ctrl+C and Ctrl+Z arrive as keys in raw mode: at the end of the Poll that reads them the source
 // raises SIGINT or SIGTSTP, whose handlers restore the terminal. Poll never blocks: it takes every
-// byte already waiting and returns.
+// byte already waiting and returns. Poll is the frame's read: a press seen by it shows for one
+// frame even when its release came in the same read (FeedBytes and WaitForDetection take input
+// without making a frame).
 #pragma once
 
 #include "evdevkeysource.h"
+#include "keyframelatch.h"
 #include "keyinputparser.h"
 #include "keyinputsettings.h"
 #include "keyinputsink.h"
@@ -54,8 +57,8 @@ public:
     KeySource(int InputFd, const SKeyInputSettings& Settings);
     ~KeySource() override;
 
-    void Poll() override;                                   // reads all waiting input, settles timeouts; never blocks
-    bool IsKeyDown(unsigned VirtualKey) const override;     // held as of the last Poll
+    void Poll() override;                                   // one frame's read: all waiting input, timeouts settled, the frame's keys latched; never blocks
+    bool IsKeyDown(unsigned VirtualKey) const override;     // down at the last Poll (a press since the Poll before counts, see keyframelatch.h)
 
     void SetWriteFunction(KeyInputWriteFunction Write, void* pContext);   // where queries and flags go (null: the input fd)
     void SetReplyHandler(KeyReplyHandler Handler, void* pContext);       // receives every terminal reply (DA1, mode and cursor reports ...)
@@ -89,6 +92,8 @@ private:
     void OnReply(const SKeyInputReply& Reply);
     void ReadInput();
     void Settle();
+    void TakeInput();
+    void LatchFrame();
     void PushProtocol();
     void Write(const char* pBytes, unsigned Length);
 
@@ -97,6 +102,7 @@ private:
     SKeyInputSettings     m_Settings;
     KeyInputParser        m_Parser;
     KeyInputState         m_State;
+    KeyFrameLatch         m_Frame;
     EvdevKeySource        m_Evdev;
     bool                  m_UseEvdev = false;
     KeyInputWriteFunction m_Write = nullptr;

@@ -154,6 +154,8 @@ const STimedCase kTimedCases[] = {
     {"stalled string dropped", {{0, "\x1b]11;"}, {300000, "w"}, {300000, ""}}, "P87"},
     {"paste still running", {{0, "\x1b[200~ab"}, {900000, "w"}, {900000, ""}}, ""},
     {"paste whose end never came", {{0, "\x1b[200~ab"}, {1100000, "w"}, {1100000, ""}}, "P87"},
+    {"Escape right after a paste", {{0, "\x1b[200~ab\x1b[201~"}, {1000, "\x1b"}, {41000, ""}}, "P27"},
+    {"Escape read with a paste's end", {{0, "\x1b[200~ab\x1b[20"}, {1000, "1~\x1b"}, {41000, ""}}, "P27"},
 };
 
 } // namespace

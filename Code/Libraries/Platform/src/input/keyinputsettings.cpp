@@ -59,5 +59,29 @@ SKeyInputSettings ReadKeyInputSettings()
     const char* pDevice = getenv("QUARNIX_KEYS_EVDEV_DEVICE");
     if (pDevice && *pDevice)
         Settings.m_pEvdevDevice = pDevice;
+
+    const char* pDisplay = getenv("DISPLAY");
+    if (pDisplay && *pDisplay)
+        Settings.m_pDisplayName = pDisplay;
+    if (const char* pWindow = getenv("WINDOWID"))
+    {
+        char* pEnd = nullptr;
+        const unsigned long Window = strtoul(pWindow, &pEnd, 10);
+        if (*pWindow && *pEnd == 0)
+            Settings.m_X11Window = Window;
+    }
+    Settings.m_Wayland = getenv("WAYLAND_DISPLAY") != nullptr;
+    Settings.m_OverSsh = getenv("SSH_CONNECTION") || getenv("SSH_CLIENT") || getenv("SSH_TTY");
     return Settings;
+}
+
+// Automatically only on a local X display with the terminal's window known or findable: a Wayland
+// session without WINDOWID has a Wayland terminal, whose keys X never sees.
+bool ShouldTryX11Keys(const SKeyInputSettings& Settings)
+{
+    if (!Settings.m_pDisplayName)
+        return false;
+    if (Settings.m_Mode == EKSM_X11)
+        return true;
+    return Settings.m_Mode == EKSM_Auto && !Settings.m_OverSsh && (Settings.m_X11Window || !Settings.m_Wayland);
 }

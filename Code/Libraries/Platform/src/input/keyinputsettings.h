@@ -18,6 +18,10 @@
 //                                 gap plus this much (40; covers bytes read once a frame)
 //   QUARNIX_KEYS_EVDEV_DEVICE     evdev: one device to read (default: every keyboard in /dev/input)
 //
+// The X11 key state also reads DISPLAY, WINDOWID (the terminal's window, set by xterm, Konsole,
+// VTE terminals, kitty and others on X11), WAYLAND_DISPLAY and the ssh variables SSH_CONNECTION,
+// SSH_CLIENT and SSH_TTY (over ssh the display would be the wrong machine's).
+//
 // A value that is missing or does not read as a number in range keeps its default.
 #pragma once
 
@@ -44,6 +48,12 @@ struct SKeyInputSettings
     uint64_t       m_MaxRepeatHoldUs = 150000;
     uint64_t       m_HoldSlackUs = 40000;
     const char*    m_pEvdevDevice = nullptr;   // null: scan /dev/input
+    const char*    m_pDisplayName = nullptr;   // DISPLAY, null when unset
+    unsigned long  m_X11Window = 0;            // WINDOWID, 0 when unset or not a number
+    bool           m_Wayland = false;          // WAYLAND_DISPLAY is set
+    bool           m_OverSsh = false;          // an ssh variable is set
 };
+
+bool ShouldTryX11Keys(const SKeyInputSettings& Settings);   // the X11 key state is asked for, or may work here
 
 SKeyInputSettings ReadKeyInputSettings();   // the defaults above, overridden by the environment

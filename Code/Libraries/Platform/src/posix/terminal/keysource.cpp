@@ -6,6 +6,7 @@
 #include "keyinputprotocol.h"
 #include "platformtimer.h"
 #include "writeall.h"
+#include "x11display.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -36,12 +37,38 @@ KeySource::KeySource(int InputFd, const SKeyInputSettings& Settings)
     m_Clock = ReadMonotonicMicroseconds;
     if (m_Settings.m_Mode == EKSM_Evdev)
         m_UseEvdev = m_Evdev.Open(m_Settings.m_pEvdevDevice);
+    if (ShouldTryX11Keys(m_Settings))
+    {
+        X11Display* pDisplay = X11Display::Open(m_Settings.m_pDisplayName, m_Settings.m_X11Window);
+        if (pDisplay && (pDisplay->GetWindow() || m_Settings.m_Mode == EKSM_X11))
+            UseX11Keymap(pDisplay);
+        else
+            delete pDisplay;
+    }
 }
 
 KeySource::~KeySource()
 {
     if (GetKeyStateSource() == this)
         SetKeyStateSource(nullptr);
+    delete m_pX11;
+}
+
+void KeySource::UseX11Keymap(IX11Keymap* pKeymap)
+{
+    delete m_pX11;
+    m_pX11 = pKeymap ? new X11KeyState(pKeymap) : nullptr;
+    m_X11Polled = false;
+    if (m_pX11 && m_pX11->GetMappedKeys() == 0)
+    {
+        delete m_pX11;   // a keyboard mapping without a single key of ours: nothing to read
+        m_pX11 = nullptr;
+    }
+}
+
+bool KeySource::IsUsingX11() const
+{
+    return m_pX11 && m_pX11->IsReadable() && !IsReportingReleases();
 }
 
 void KeySource::SetWriteFunction(KeyInputWriteFunction Write, void* pContext)
@@ -93,8 +120,26 @@ void KeySource::TakeInput()
 // What this frame sees of each key: its state now, or a press that came and went since the last frame.
 void KeySource::LatchFrame()
 {
+    const bool UseX11 = IsUsingX11();
+    if (UseX11)
+    {
+        m_pX11->Poll();
+        m_X11Polled = true;
+    }
+    if (UseX11 != m_LatchedX11)
+    {
+        // the other source counts its presses apart: none of them is owed to this frame
+        m_LatchedX11 = UseX11;
+        for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
+            m_Frame.Forget(Key, UseX11 ? m_pX11->GetPressCount(Key) : m_State.GetPressCount(Key));
+    }
     for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
-        m_Frame.Step(Key, m_State.IsDown(Key), m_State.GetPressCount(Key));
+    {
+        if (UseX11)
+            m_Frame.Step(Key, m_pX11->IsDown(Key), m_pX11->GetPressCount(Key));
+        else
+            m_Frame.Step(Key, m_State.IsDown(Key), m_State.GetPressCount(Key));
+    }
 }
 
 void KeySource::FeedBytes(const unsigned char* pBytes, unsigned Length)
@@ -207,6 +252,19 @@ void KeySource::OnKey(const SKeyInputEvent& Event)
     if (Event.m_Action != EKA_Press)
         return;
 
+    if (IsUsingX11() && m_X11Polled)
+    {
+        if (m_pX11->IsFocused() || !m_Focused)
+            m_pX11->NotePress(VirtualKey);
+        else
+        {
+            // the terminal has the keys while X says its window has no focus: X is wrong about
+            // which window is the terminal's, so the terminal's own keys answer from now on
+            delete m_pX11;
+            m_pX11 = nullptr;
+        }
+    }
+
     if (m_PressCount < kMaxPresses)
         m_Presses[(m_PressStart + m_PressCount++) % kMaxPresses] = VirtualKey;
 
@@ -297,6 +355,8 @@ const char* KeySource::DescribeMode() const
 {
     if (m_UseEvdev)
         return "input devices";
+    if (IsUsingX11())
+        return "X11 key state";
     if (IsReportingReleases())
         return "keyboard protocol";
     if (m_Protocol == EKPS_Asking)

@@ -2,10 +2,13 @@
 // virtual-key code, whether the key is held.
 //
 // Where the terminal speaks the keyboard protocol, presses and releases give the true held state
-// (Control alone included). Elsewhere a key is held from its first byte until a hold time after its
-// last autorepeat byte (see keyinputstate.h for the rule and its limits). With QUARNIX_KEYS=evdev
-// the Linux input devices give the state instead, while the terminal is focused; the terminal's
-// input is still read for Ctrl+C, Ctrl+Z, focus and replies.
+// (Control alone included). Else, on a local X display with the terminal's window known, the X
+// server's key state gives it while that window has the focus (x11keystate.h); should the terminal
+// send a key while X says the window has no focus, X is wrong about the window and the terminal's
+// keys are used from then on. Elsewhere a key is held from its first byte until a hold time after
+// its last autorepeat byte (see keyinputstate.h for the rule and its limits). With
+// QUARNIX_KEYS=evdev the Linux input devices give the state instead, while the terminal is
+// focused. The terminal's input is always read, for Ctrl+C, Ctrl+Z, focus and replies.
 //
 // Use by the terminal back-end, which owns the terminal (raw mode, screens, signals):
 //
@@ -28,6 +31,7 @@
 #pragma once
 
 #include "evdevkeysource.h"
+#include "x11keystate.h"
 #include "keyframelatch.h"
 #include "keyinputparser.h"
 #include "keyinputsettings.h"
@@ -76,6 +80,9 @@ public:
     bool IsProtocolPushed() const { return m_Pushed != 0; }   // safe in a signal handler
     void NoteProtocolPopped() { m_Pushed = 0; }               // safe in a signal handler, after it wrote kKeyProtocolPop
 
+    void UseX11Keymap(IX11Keymap* pKeymap);                 // takes key state from this display while focused (takes ownership; null: none)
+    bool IsUsingX11() const;                                // the X11 key state answers (no protocol, X still trusted)
+
     void ReleaseAllKeys();                                  // every key up now (focus lost, resumed after a stop)
     void FeedBytes(const unsigned char* pBytes, unsigned Length);   // input read by someone else, as if Poll had read it
     bool TakeKeyPress(unsigned* pVirtualKey);               // the oldest press not taken yet (for a blocking question box)
@@ -105,6 +112,9 @@ private:
     KeyFrameLatch         m_Frame;
     EvdevKeySource        m_Evdev;
     bool                  m_UseEvdev = false;
+    X11KeyState*          m_pX11 = nullptr;
+    bool                  m_X11Polled = false;      // the X11 state has been read at least once
+    bool                  m_LatchedX11 = false;     // the last frame's keys came from the X11 state
     KeyInputWriteFunction m_Write = nullptr;
     void*                 m_pWriteContext = nullptr;
     KeyReplyHandler       m_ReplyHandler = nullptr;

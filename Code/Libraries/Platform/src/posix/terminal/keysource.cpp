@@ -68,7 +68,7 @@ void KeySource::UseX11Keymap(IX11Keymap* pKeymap)
 
 bool KeySource::IsUsingX11() const
 {
-    return m_pX11 && m_pX11->IsReadable() && !IsReportingReleases();
+    return m_pX11 && m_pX11->IsReadable() && !IsReportingReleases() && !m_Win32On;
 }
 
 void KeySource::SetWriteFunction(KeyInputWriteFunction Write, void* pContext)
@@ -189,6 +189,7 @@ void KeySource::Settle()
     m_Parser.Advance(m_NowUs, *this);
     if (m_Protocol == EKPS_Asking && m_NowUs - m_AskedUs >= m_Settings.m_DetectTimeoutUs)
         m_Protocol = EKPS_Absent;
+    UpdateWin32Mode();
     m_State.Update(m_NowUs);
     if (m_UseEvdev)
         m_Evdev.Poll();
@@ -236,9 +237,10 @@ void KeySource::OnKey(const SKeyInputEvent& Event)
         return;
     }
 
-    // Under the protocol the escaped forms carry releases; plain bytes never do, and the modifier
-    // bits of a plain byte are the only sign of a held modifier
-    const bool Exact = Event.m_Escaped && IsReportingReleases();
+    // Under the protocol the escaped forms carry releases, and key records always do; plain bytes
+    // never do, and the modifier bits of a plain byte are the only sign of a held modifier
+    const bool Exact = Event.m_Record || (Event.m_Escaped && IsReportingReleases());
+    const bool Repeat = Event.m_Record && m_State.IsDown(VirtualKey);   // records repeat as further downs
     m_State.Press(VirtualKey, Exact, m_NowUs);
     if (!Exact)
     {
@@ -249,7 +251,7 @@ void KeySource::OnKey(const SKeyInputEvent& Event)
         if (Event.m_Modifiers & EKM_Alt)
             m_State.Press(EVK_Alt, false, m_NowUs);
     }
-    if (Event.m_Action != EKA_Press)
+    if (Event.m_Action != EKA_Press || Repeat)
         return;
 
     if (IsUsingX11() && m_X11Polled)
@@ -302,6 +304,10 @@ void KeySource::OnReply(const SKeyInputReply& Reply)
         else if (Reply.m_Final == 'c' && m_Protocol == EKPS_Asking)
             m_Protocol = EKPS_Absent;   // device attributes without the flags before them
     }
+    if (m_Settings.m_Mode == EKSM_Auto && Reply.m_Introducer == '[' && Reply.m_Private == '?' &&
+        Reply.m_Intermediate == '$' && Reply.m_Final == 'y' && Reply.m_ParamCount >= 2 && Reply.m_Params[0] == kWin32InputMode)
+        m_Win32Known = Reply.m_Params[1] >= 1 && Reply.m_Params[1] <= 4;   // 0: the mode is unknown there
+    UpdateWin32Mode();
     if (m_ReplyHandler)
         m_ReplyHandler(Reply, m_pReplyContext);
 }
@@ -318,6 +324,11 @@ void KeySource::StartDetection()
     case EKSM_Legacy:
         m_Protocol = EKPS_Absent;
         return;
+    case EKSM_Win32:
+        m_Protocol = EKPS_Absent;
+        m_Win32Known = true;
+        UpdateWin32Mode();
+        return;
     case EKSM_Kitty:
         m_Protocol = EKPS_Present;
         if (m_ScreenEntered && !m_Pushed)
@@ -328,6 +339,7 @@ void KeySource::StartDetection()
     }
     m_Protocol = EKPS_Asking;
     m_AskedUs = m_NowUs;
+    m_Win32Known = false;
     Write(kKeyProtocolQuery, sizeof(kKeyProtocolQuery) - 1);
 }
 
@@ -355,6 +367,8 @@ const char* KeySource::DescribeMode() const
 {
     if (m_UseEvdev)
         return "input devices";
+    if (m_Win32On)
+        return "win32-input-mode";
     if (IsUsingX11())
         return "X11 key state";
     if (IsReportingReleases())
@@ -370,6 +384,7 @@ void KeySource::OnScreenEntered()
     ReleaseAllKeys();
     if (m_Protocol == EKPS_Present && !m_Pushed)
         PushProtocol();
+    UpdateWin32Mode();
 }
 
 void KeySource::OnScreenLeaving()
@@ -378,6 +393,9 @@ void KeySource::OnScreenLeaving()
     if (m_Pushed)
         Write(kKeyProtocolPop, sizeof(kKeyProtocolPop) - 1);
     m_Pushed = 0;
+    if (m_Win32On)
+        Write(kWin32InputModeOff, sizeof(kWin32InputModeOff) - 1);
+    m_Win32On = 0;
     m_CheckPending = false;
     ReleaseAllKeys();
 }
@@ -389,6 +407,16 @@ void KeySource::PushProtocol()
     m_Pushed = 1;
     m_ActiveFlags = kKeyProtocolFlags;
     m_CheckPending = true;
+}
+
+// win32-input-mode goes on while the screen is up, where the terminal knows it and the keyboard
+// protocol is settled absent (the protocol, where both are there, reads the same keys).
+void KeySource::UpdateWin32Mode()
+{
+    if (m_Win32On || !m_ScreenEntered || !m_Win32Known || m_Protocol == EKPS_Asking || m_Protocol == EKPS_Present)
+        return;
+    Write(kWin32InputModeOn, sizeof(kWin32InputModeOn) - 1);
+    m_Win32On = 1;
 }
 
 void KeySource::Write(const char* pBytes, unsigned Length)

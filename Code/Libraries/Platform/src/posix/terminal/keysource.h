@@ -21,7 +21,12 @@
 //   ... before leaving it ...           Keys.OnScreenLeaving();      // pops them
 //
 // In a signal handler (write() only): if IsProtocolPushed(), write kKeyProtocolPop, then call
-// NoteProtocolPopped(). After a resume call OnScreenEntered() again (it pushes and clears held keys).
+// NoteProtocolPopped(); if IsWin32ModeOn(), write kWin32InputModeOff, then call NoteWin32ModeOff().
+// After a resume call OnScreenEntered() again (it pushes and clears held keys).
+//
+// Where the terminal knows win32-input-mode and not the keyboard protocol (Windows Terminal before
+// the protocol, also through ssh), the mode is turned on with the screen and every key comes as a
+// record of its down and up: exact keys again.
 //
 // Ctrl+C and Ctrl+Z arrive as keys in raw mode: at the end of the Poll that reads them the source
 // raises SIGINT or SIGTSTP, whose handlers restore the terminal. Poll never blocks: it takes every
@@ -79,9 +84,11 @@ public:
     void OnScreenLeaving();                   // before leaving it: pop the flags if pushed; all keys up
     bool IsProtocolPushed() const { return m_Pushed != 0; }   // safe in a signal handler
     void NoteProtocolPopped() { m_Pushed = 0; }               // safe in a signal handler, after it wrote kKeyProtocolPop
+    bool IsWin32ModeOn() const { return m_Win32On != 0; }     // safe in a signal handler
+    void NoteWin32ModeOff() { m_Win32On = 0; }                // safe in a signal handler, after it wrote kWin32InputModeOff
 
     void UseX11Keymap(IX11Keymap* pKeymap);                 // takes key state from this display while focused (takes ownership; null: none)
-    bool IsUsingX11() const;                                // the X11 key state answers (no protocol, X still trusted)
+    bool IsUsingX11() const;                                // the X11 key state answers (no protocol or records, X still trusted)
 
     void ReleaseAllKeys();                                  // every key up now (focus lost, resumed after a stop)
     void FeedBytes(const unsigned char* pBytes, unsigned Length);   // input read by someone else, as if Poll had read it
@@ -102,6 +109,7 @@ private:
     void TakeInput();
     void LatchFrame();
     void PushProtocol();
+    void UpdateWin32Mode();
     void Write(const char* pBytes, unsigned Length);
 
     int                   m_Fd;
@@ -129,6 +137,8 @@ private:
     volatile sig_atomic_t m_Pushed = 0;
     bool                  m_CheckPending = false;   // pushed; the reply to the flags check is still to come
     unsigned              m_ActiveFlags = 0;        // flags the terminal reports in force
+    bool                  m_Win32Known = false;     // the terminal answered the win32-input-mode query (or the setting asks for it)
+    volatile sig_atomic_t m_Win32On = 0;
     bool                  m_Focused = true;
     int                   m_PendingSignal = 0;
 

@@ -1,8 +1,8 @@
 #!/bin/bash
-# realkeys.sh -- plays the built game in real terminals (xterm under its own X display, kitty) with
-# real key presses and releases, and checks from the game's final state what the keys did: a held
-# key keeps going while another is pressed and released, a short tap turns the craft only a little,
-# and two quick taps of Space fire two volleys. Prints "N passed, N failed"; exits 1 on a failure.
+# realkeys.sh -- plays the built game in real terminals (xterm, sakura and kitty, each under its own
+# X display) with real key presses and releases, and checks from the game's final state what the
+# keys did: a held key keeps going while another is pressed and released, a short tap turns the
+# craft only a little, and two quick taps of Space fire two volleys. Prints "N passed, N failed"; exits 1 on a failure.
 #
 #   tools/realkeys.sh [GAME]      GAME: the quarnix program (default build/Code/Projects/Quarnix/quarnix)
 #
@@ -69,6 +69,8 @@ HOLD_STEPS=(down w sleep 350 down q sleep 300 up q sleep 350 up w)
 HOLD_CHECK='distance > 3.0 and 0.45 < yaw < 1.1'
 run_case xterm-hold xterm - "${HOLD_STEPS[@]}" && true
 check xterm-hold "$HOLD_CHECK" "xterm, X11 key state: W held through a Q press and release"
+run_case sakura-hold sakura - "${HOLD_STEPS[@]}" && true
+check sakura-hold "$HOLD_CHECK" "sakura (VTE), X11 key state: W held through a Q press and release"
 run_case kitty-hold kitty - "${HOLD_STEPS[@]}" && true
 check kitty-hold "$HOLD_CHECK" "kitty, keyboard protocol: W held through a Q press and release"
 

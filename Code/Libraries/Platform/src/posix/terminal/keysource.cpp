@@ -130,8 +130,7 @@ void KeySource::LatchFrame()
     {
         // the other source counts its presses apart: none of them is owed to this frame
         m_LatchedX11 = UseX11;
-        for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
-            m_Frame.Forget(Key, UseX11 ? m_pX11->GetPressCount(Key) : m_State.GetPressCount(Key));
+        ForgetPresses();
     }
     for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
     {
@@ -140,6 +139,14 @@ void KeySource::LatchFrame()
         else
             m_Frame.Step(Key, m_State.IsDown(Key), m_State.GetPressCount(Key));
     }
+}
+
+// Every key up for the next frame, with no press owed from before now, counted by the source the
+// last frame read.
+void KeySource::ForgetPresses()
+{
+    for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
+        m_Frame.Forget(Key, m_LatchedX11 && m_pX11 ? m_pX11->GetPressCount(Key) : m_State.GetPressCount(Key));
 }
 
 void KeySource::FeedBytes(const unsigned char* pBytes, unsigned Length)
@@ -436,8 +443,7 @@ void KeySource::Write(const char* pBytes, unsigned Length)
 void KeySource::ReleaseAllKeys()
 {
     m_State.ReleaseAll();
-    for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
-        m_Frame.Forget(Key, m_State.GetPressCount(Key));   // presses before now are not owed to the next frame
+    ForgetPresses();   // presses before now are not owed to the next frame
 }
 
 bool KeySource::TakeKeyPress(unsigned* pVirtualKey)

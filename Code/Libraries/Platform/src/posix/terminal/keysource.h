@@ -108,6 +108,7 @@ private:
     void Settle();
     void TakeInput();
     void LatchFrame();
+    void ForgetPresses();
     void PushProtocol();
     void UpdateWin32Mode();
     void Write(const char* pBytes, unsigned Length);

@@ -17,7 +17,8 @@ struct SStreamCase
     const char* m_Expected;
 };
 
-// Streams as kitty (0.26) and foot (1.13) send them with flags 11, legacy terminals, and replies.
+// Streams as kitty (0.26) and foot (1.13) send them with flags 11, Windows Terminal in
+// win32-input-mode, legacy terminals, and replies.
 const SStreamCase kStreamCases[] = {
     // kitty and foot: press, repeat, release
     {"kitty W", "\x1b[119u\x1b[119;1:2u\x1b[119;1:3u", "P87* R87* U87*"},
@@ -58,6 +59,15 @@ const SStreamCase kStreamCases[] = {
     {"held-back Escape glued to Up", "\x1b\x1b[A", "P27 P38*"},
     {"Linux console F1", "\x1b[[Aw", "P112 P87"},
     {"UTF-8 text skipped", "\xc3\xa9w", "P87"},
+    // Windows Terminal's key records: Vk ; Sc ; Uc ; Kd ; Cs ; Rc (Cs 0x20 is Num Lock)
+    {"win32 W down, repeat, up", "\x1b[87;17;119;1;32;1_\x1b[87;17;119;1;32;1_\x1b[87;17;119;0;32;1_",
+     "P87*w32 P87*w32 U87*w32"},
+    {"win32 Shift+Enter", "\x1b[16;54;0;1;48;1_\x1b[13;28;13;1;48;1_\x1b[16;54;0;0;32;1_\x1b[13;28;13;0;32;1_",
+     "P16*w32+shift P13*w32+shift U16*w32 U13*w32"},
+    {"win32 Ctrl+C", "\x1b[17;29;0;1;40;1_\x1b[67;46;3;1;40;1_", "P17*w32+ctrl P67*w32+ctrl"},
+    {"win32 right Alt", "\x1b[18;56;0;1;289;1_\x1b[18;56;0;0;288;1_", "P18*w32+alt U18*w32"},
+    {"win32 empty fields", "\x1b[27;;;1;;_\x1b[27_", "P27*w32 U27*w32"},
+    {"win32 record without a key", "\x1b[0;0;97;1;0;1_w", "P87"},
     // focus and paste
     {"focus in and out", "\x1b[I\x1b[O", "FocusIn FocusOut"},
     {"paste dropped", "a\x1b[200~wasd\x1b[A\x03\r\x1b[201~b", "P65 P66"},
@@ -154,6 +164,8 @@ const STimedCase kTimedCases[] = {
     {"stalled string dropped", {{0, "\x1b]11;"}, {300000, "w"}, {300000, ""}}, "P87"},
     {"paste still running", {{0, "\x1b[200~ab"}, {900000, "w"}, {900000, ""}}, ""},
     {"paste whose end never came", {{0, "\x1b[200~ab"}, {1100000, "w"}, {1100000, ""}}, "P87"},
+    {"Escape right after a paste", {{0, "\x1b[200~ab\x1b[201~"}, {1000, "\x1b"}, {41000, ""}}, "P27"},
+    {"Escape read with a paste's end", {{0, "\x1b[200~ab\x1b[20"}, {1000, "1~\x1b"}, {41000, ""}}, "P27"},
 };
 
 } // namespace

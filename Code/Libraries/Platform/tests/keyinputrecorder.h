@@ -2,6 +2,7 @@
 //
 //   P87       press of virtual key 87 from a plain byte      R87, U87: repeat, release
 //   P87*      the same from an escape sequence (the form that can report releases)
+//   P87*w32   the same from a win32-input-mode key record
 //   P67+ctrl  with the modifiers held (+shift, +alt, +ctrl, +otherN for the remaining bits N)
 //   FocusIn, FocusOut
 //   [?11u     a CSI reply: private marker, parameters (empty ones left blank), intermediate, final
@@ -22,6 +23,8 @@ inline std::string DescribeKeyInput(const SKeyInputEvent& Event)
         Text += std::to_string(Event.m_VirtualKey);
         if (Event.m_Escaped)
             Text += "*";
+        if (Event.m_Record)
+            Text += "w32";
         if (Event.m_Modifiers & EKM_Shift)
             Text += "+shift";
         if (Event.m_Modifiers & EKM_Alt)

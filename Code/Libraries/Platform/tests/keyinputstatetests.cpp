@@ -175,3 +175,124 @@ TEST(KeyInputState, ReleaseAllAndRange)
     EXPECT_TRUE(State.IsDown(255));
     EXPECT_FALSE(State.IsDown(256));
 }
+
+namespace
+{
+
+// Feeds one key's bytes, at the given milliseconds, to the hold rule.
+void PressAt(KeyInputState& State, unsigned Key, std::initializer_list<uint64_t> TimesMs)
+{
+    for (uint64_t Time : TimesMs)
+        State.Press(Key, false, Time * kMs);
+}
+
+// A clean run as Xorg's defaults make it: the press, 660 ms, then a repeat every 40 ms.
+void HoldLikeXorg(KeyInputState& State, unsigned Key, uint64_t StartMs)
+{
+    PressAt(State, Key, {StartMs, StartMs + 660, StartMs + 700, StartMs + 740, StartMs + 780, StartMs + 820});
+}
+
+} // namespace
+
+// New presses count once each: from up, a second tap, a byte after the hold ran out, an exact
+// press; repeats and releases do not.
+TEST(KeyInputState, PressCounts)
+{
+    KeyInputState State{SKeyInputSettings()};
+    PressAt(State, ' ', {0});
+    EXPECT_EQ(State.GetPressCount(' '), 1u);
+    PressAt(State, ' ', {150, 160});    // a second tap, then a byte too soon for a finger
+    EXPECT_EQ(State.GetPressCount(' '), 2u);
+    PressAt(State, ' ', {1000});        // after the hold ran out
+    EXPECT_EQ(State.GetPressCount(' '), 3u);
+
+    State.Press('W', true, 0);
+    State.Press('W', true, 100);        // a repeat of a held key
+    State.Release('W');
+    State.Press('W', true, 200);
+    EXPECT_EQ(State.GetPressCount('W'), 2u);
+
+    State.Press(EVK_LeftControl, true, 0);
+    State.Press(EVK_Control, false, 0);
+    EXPECT_EQ(State.GetPressCount(EVK_Control), 2u) << "either side and the generic code";
+    State.ReleaseAll();
+    EXPECT_EQ(State.GetPressCount(' '), 3u) << "releasing keeps the counts";
+}
+
+// The first clean run teaches the terminal's delay and gap; later holds fit them.
+TEST(KeyInputState, LearnsTheAutorepeat)
+{
+    KeyInputState State{SKeyInputSettings()};
+    EXPECT_EQ(State.GetLearnedDelayUs(), 0u);
+    HoldLikeXorg(State, 'W', 0);
+    EXPECT_EQ(State.GetLearnedDelayUs(), 660 * kMs);
+    EXPECT_EQ(State.GetLearnedRateUs(), 40 * kMs);
+    State.Update(899 * kMs);
+    EXPECT_TRUE(State.IsDown('W')) << "gap plus slack after the last repeat";
+    State.Update(900 * kMs);
+    EXPECT_FALSE(State.IsDown('W'));
+
+    // a tap of another key now lasts the delay plus the slack: no blink before its repeats
+    State.Press('Q', false, 2000 * kMs);
+    State.Update(2699 * kMs);
+    EXPECT_TRUE(State.IsDown('Q'));
+    State.Update(2700 * kMs);
+    EXPECT_FALSE(State.IsDown('Q'));
+    EXPECT_EQ(State.GetPressCount('Q'), 1u);
+}
+
+// Runs that are no autorepeat teach nothing.
+TEST(KeyInputState, LearnsOnlyFromCleanRuns)
+{
+    struct SLearnCase
+    {
+        const char*                     m_Name;
+        std::initializer_list<uint64_t> m_TimesMs;
+    };
+    const SLearnCase Cases[] = {
+        {"too few repeats", {0, 500, 530, 560, 590}},
+        {"taps a finger apart", {0, 300, 420, 540, 660, 780}},
+        {"uneven gaps", {0, 500, 510, 600, 610, 700}},
+        {"bytes read together", {0, 500, 500, 500, 500, 500}},
+        {"repeats with no press before the pause", {0, 30, 60, 500, 530, 560, 590, 620}},
+        {"a pause too long for a delay", {0, 2500, 2530, 2560, 2590, 2620}},
+    };
+    for (const SLearnCase& Case : Cases)
+    {
+        KeyInputState State{SKeyInputSettings()};
+        PressAt(State, 'W', Case.m_TimesMs);
+        EXPECT_EQ(State.GetLearnedRateUs(), 0u) << Case.m_Name;
+    }
+
+    // another key in between starts the watch over
+    KeyInputState State{SKeyInputSettings()};
+    PressAt(State, 'W', {0, 660, 700, 740});
+    PressAt(State, 'D', {750});
+    PressAt(State, 'W', {780, 820});
+    EXPECT_EQ(State.GetLearnedRateUs(), 0u) << "interrupted";
+}
+
+// Once learned, a second press sooner than the delay is a new press at any gap a finger makes.
+TEST(KeyInputState, LearnedDelayWidensSecondTaps)
+{
+    KeyInputState State{SKeyInputSettings()};
+    HoldLikeXorg(State, 'W', 0);
+    PressAt(State, ' ', {2000, 2400});
+    EXPECT_EQ(State.GetPressCount(' '), 2u) << "400 ms apart, before a 660 ms delay could end";
+    PressAt(State, ' ', {5000, 5640});
+    EXPECT_EQ(State.GetPressCount(' '), 3u) << "a byte near the delay is the first repeat";
+}
+
+// The slack is a setting.
+TEST(KeyInputState, SlackIsASetting)
+{
+    SKeyInputSettings Settings;
+    Settings.m_HoldSlackUs = 10 * kMs;
+    KeyInputState State(Settings);
+    PressAt(State, 'W', {0, 300, 333, 366, 399, 432});
+    ASSERT_EQ(State.GetLearnedRateUs(), 33 * kMs);
+    State.Update(474 * kMs);
+    EXPECT_TRUE(State.IsDown('W'));
+    State.Update(475 * kMs);
+    EXPECT_FALSE(State.IsDown('W'));
+}

@@ -392,3 +392,101 @@ TEST_F(KeySourceTest, AnswersThePlatformRead)
     m_pSource.reset();
     EXPECT_EQ(GetKeyStateSource(), nullptr) << "a destroyed source uninstalls itself";
 }
+
+// A press and its release in one read still show for one frame, so a tap fires and Escape ends.
+TEST_F(KeySourceTest, TapBetweenFramesShowsOnce)
+{
+    MakeWithProtocol();
+    KeySource& Source = *m_pSource;
+    Send("\x1b[32u\x1b[32;1:3u\x1b[27u\x1b[27;1:3u");
+    EXPECT_TRUE(Source.IsKeyDown(EVK_Space));
+    EXPECT_TRUE(Source.IsKeyDown(EVK_Escape));
+    Wait(16);
+    EXPECT_FALSE(Source.IsKeyDown(EVK_Space)) << "up at the next frame";
+    EXPECT_FALSE(Source.IsKeyDown(EVK_Escape));
+
+    // held, then released and pressed again between two frames: one frame up, so it rises again
+    Send("\x1b[119u");
+    Send("\x1b[119;1:3u\x1b[119u");
+    EXPECT_FALSE(Source.IsKeyDown('W'));
+    Wait(16);
+    EXPECT_TRUE(Source.IsKeyDown('W'));
+}
+
+// Without releases, a second tap while the first one's hold runs is a new press: one frame up.
+TEST_F(KeySourceTest, LegacySecondTapRisesAgain)
+{
+    SKeyInputSettings Settings;
+    Settings.m_Mode = EKSM_Legacy;
+    KeySource& Source = Make(Settings);
+    Send(" ");
+    EXPECT_TRUE(Source.IsKeyDown(EVK_Space));
+    Send(" ", 150);
+    EXPECT_FALSE(Source.IsKeyDown(EVK_Space)) << "the frame between the two presses";
+    Wait(16);
+    EXPECT_TRUE(Source.IsKeyDown(EVK_Space));
+}
+
+// Windows Terminal: it knows win32-input-mode and not the protocol, so the mode goes on with the
+// screen and off before it goes; keys come as records of their downs and ups.
+TEST_F(KeySourceTest, Win32InputMode)
+{
+    KeySource& Source = Make();
+    Source.StartDetection();
+    Send("\x1b[?9001;2$y\x1b[?61;4;6;7;14;21;22;23;24;28;32;42c");
+    EXPECT_EQ(m_Written, kQuery) << "nothing before the screen is up";
+    Source.OnScreenEntered();
+    EXPECT_EQ(m_Written, kQuery + kWin32InputModeOn);
+    EXPECT_TRUE(Source.IsWin32ModeOn());
+    EXPECT_STREQ(Source.DescribeMode(), "win32-input-mode");
+
+    Send("\x1b[87;17;119;1;32;1_");
+    Wait(5000);
+    EXPECT_TRUE(Source.IsKeyDown('W')) << "held with no repeat";
+    Send("\x1b[87;17;119;1;32;1_\x1b[87;17;119;1;32;1_");
+    Send("\x1b[87;17;119;0;32;1_");
+    EXPECT_FALSE(Source.IsKeyDown('W'));
+    unsigned Key = 0;
+    EXPECT_TRUE(Source.TakeKeyPress(&Key));
+    EXPECT_FALSE(Source.TakeKeyPress(&Key)) << "repeated downs are no new presses";
+
+    Send("\x1b[17;29;0;1;40;1_\x1b[67;46;3;1;40;1_");
+    EXPECT_EQ(s_Signals, std::vector<int>{SIGINT});
+
+    Source.OnScreenLeaving();
+    EXPECT_EQ(m_Written, kQuery + kWin32InputModeOn + kWin32InputModeOff);
+    EXPECT_FALSE(Source.IsWin32ModeOn());
+}
+
+// Where the terminal has the protocol too, or does not know the mode, or is asked nothing, the
+// mode stays off; the setting turns it on without asking.
+TEST_F(KeySourceTest, Win32InputModeOutcomes)
+{
+    struct SWin32Case
+    {
+        const char*    m_Name;
+        EKeySourceMode m_Mode;
+        const char*    m_Answer;
+        bool           m_On;
+    };
+    const SWin32Case Cases[] = {
+        {"mode known, set", EKSM_Auto, "\x1b[?9001;1$y\x1b[?62c", true},
+        {"mode unknown", EKSM_Auto, "\x1b[?9001;0$y\x1b[?62c", false},
+        {"no answer to the mode", EKSM_Auto, "\x1b[?62c", false},
+        {"the protocol as well", EKSM_Auto, "\x1b[?0u\x1b[?9001;2$y\x1b[?62c", false},
+        {"legacy setting", EKSM_Legacy, "\x1b[?9001;2$y\x1b[?62c", false},
+        {"win32 setting", EKSM_Win32, "", true},
+    };
+    for (const SWin32Case& Case : Cases)
+    {
+        SKeyInputSettings Settings;
+        Settings.m_Mode = Case.m_Mode;
+        m_Written.clear();
+        KeySource& Source = Make(Settings);
+        Source.StartDetection();
+        Send(Case.m_Answer);
+        Source.OnScreenEntered();
+        EXPECT_EQ(Source.IsWin32ModeOn(), Case.m_On) << Case.m_Name;
+        EXPECT_EQ(m_Written.find(kWin32InputModeOn) != std::string::npos, Case.m_On) << Case.m_Name;
+    }
+}

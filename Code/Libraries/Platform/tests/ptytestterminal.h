@@ -143,6 +143,12 @@ private:
         Size.ws_row = 25;
         Size.ws_col = 80;
         m_Pid = forkpty(&m_Master, nullptr, nullptr, &Size);
+        if (m_Pid == 0)
+        {
+            // the test terminal is no X window: the child must not read the keys of a real display
+            unsetenv("DISPLAY");
+            unsetenv("WINDOWID");
+        }
         return m_Pid >= 0;
     }
 

@@ -18,6 +18,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -35,19 +36,20 @@ class GameOnTerminal
 public:
     GameOnTerminal() : m_Screen(80, 25) {}
 
-    bool Start(const std::string& Game)
+    bool Start(const std::string& Game, const std::vector<std::string>& MoreArguments = {})
     {
         // run beside the game, where its sound files are
         const std::string Directory = Game.substr(0, Game.rfind('/') + 1);
-        return m_Terminal.StartProgram({Game, "--seed", "7", "--fps", "60"}, {"QUARNIX_COLOR=16", "TERM=xterm-kitty"},
-                                       Directory);
+        std::vector<std::string> Arguments = {Game, "--seed", "7", "--fps", "60"};
+        Arguments.insert(Arguments.end(), MoreArguments.begin(), MoreArguments.end());
+        return m_Terminal.StartProgram(Arguments, {"QUARNIX_COLOR=16", "TERM=xterm-kitty"}, Directory);
     }
 
     // Starts the game as a terminal with the keyboard protocol sees it: the query answered with
     // the protocol, the flags pushed and checked, the check answered with the flags asked for.
-    bool StartWithProtocol(const std::string& Game)
+    bool StartWithProtocol(const std::string& Game, const std::vector<std::string>& MoreArguments = {})
     {
-        if (!Start(Game) || !m_Terminal.ReadUntil(kKeyProtocolQuery))
+        if (!Start(Game, MoreArguments) || !m_Terminal.ReadUntil(kKeyProtocolQuery))
             return false;
         m_Terminal.Send(kAnswerWithProtocol);
         if (!m_Terminal.ReadUntil(std::string(kKeyProtocolPush) + kKeyProtocolCheck))
@@ -242,4 +244,26 @@ TEST_F(KeySourceGame, CtrlCEndsTheGameRestored)
     const int Status = m_Play.m_Terminal.WaitForExit();
     EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGINT) << "status " << Status;
     ExpectPoppedBeforeLeaving(m_Play.m_Terminal.GetOutput());
+}
+
+// A press and its release written together, as a quick tap or a slow link delivers them: Space
+// fires one volley, and Escape ends the game.
+TEST_F(KeySourceGame, TapsWrittenWithTheirReleasesCount)
+{
+    const std::string StateFile = testing::TempDir() + "keysourcegame-taps.json";
+    ASSERT_TRUE(m_Play.StartWithProtocol(m_Game, {"--state", StateFile}));
+    ASSERT_TRUE(m_Play.WaitForRow(20, "WASD"));
+
+    m_Play.m_Terminal.Send("\x1b[32u\x1b[32;1:3u");
+    m_Play.Run(300);
+    m_Play.ExpectEndedBy("\x1b[27u\x1b[27;1:3u");
+
+    // the volley's one shot still flies: shots live 1.5 seconds
+    const std::string State = ReadFile(StateFile);
+    size_t Shots = 0;
+    for (size_t At = State.find("\"owner\": \"player\""); At != std::string::npos;
+         At = State.find("\"owner\": \"player\"", At + 1))
+        ++Shots;
+    EXPECT_EQ(Shots, 1u) << State;
+    remove(StateFile.c_str());
 }

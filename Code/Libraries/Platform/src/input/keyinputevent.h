@@ -55,5 +55,6 @@ struct SKeyInputEvent
     EKeyAction         m_Action;       // keys
     unsigned           m_Modifiers;    // keys: EKM_ bits held at the event
     bool               m_Escaped;      // keys: came as an escape sequence, the form that carries releases
+    bool               m_Record;       // keys: a win32-input-mode key record, which always has its release
     SKeyInputReply     m_Reply;        // replies
 };

@@ -83,6 +83,20 @@ static unsigned DecodeModifiers(int Value)
     return unsigned(Value - 1) & 63;
 }
 
+// The modifiers of a console key record's control-key state: right and left Alt 0x1 and 0x2,
+// right and left Ctrl 0x4 and 0x8, Shift 0x10 (the lock and enhanced-key bits are left out).
+static unsigned DecodeControlKeyState(unsigned State)
+{
+    unsigned Modifiers = 0;
+    if (State & 0x3)
+        Modifiers |= EKM_Alt;
+    if (State & 0xC)
+        Modifiers |= EKM_Ctrl;
+    if (State & 0x10)
+        Modifiers |= EKM_Shift;
+    return Modifiers;
+}
+
 // The event type sub-field: 1 press (also when absent), 2 repeat, 3 release; false otherwise.
 static bool DecodeAction(int Value, EKeyAction* pAction)
 {
@@ -386,6 +400,16 @@ void KeyInputParser::DispatchCsi(unsigned char Final, IKeyInputSink& Sink)
         case 'Z':   // back-tab
             EmitKey(EVK_Tab, EKA_Press, Modifiers | EKM_Shift, true, Sink);
             return;
+        case '_':
+        {
+            // a win32-input-mode record: Vk ; Sc ; Uc ; Kd ; Cs ; Rc, empty fields 0 (Rc 1)
+            const int Code = Fields.m_Value[0][0];
+            const int ControlState = Fields.m_Value[4][0] < 0 ? 0 : Fields.m_Value[4][0];
+            if (Code > 0)
+                EmitKey(unsigned(Code), Fields.m_Value[3][0] == 1 ? EKA_Press : EKA_Release,
+                        DecodeControlKeyState(unsigned(ControlState)), true, Sink, true);
+            return;
+        }
         case 'I':
         case 'O':
             if (Fields.m_Count == 0)
@@ -438,7 +462,8 @@ void KeyInputParser::DispatchString(IKeyInputSink& Sink)
     Sink.OnKeyInput(Event);
 }
 
-void KeyInputParser::EmitKey(unsigned VirtualKey, EKeyAction Action, unsigned Modifiers, bool Escaped, IKeyInputSink& Sink)
+void KeyInputParser::EmitKey(unsigned VirtualKey, EKeyAction Action, unsigned Modifiers, bool Escaped, IKeyInputSink& Sink,
+                             bool Record)
 {
     if (VirtualKey == 0 || VirtualKey > 255)
         return;
@@ -449,6 +474,7 @@ void KeyInputParser::EmitKey(unsigned VirtualKey, EKeyAction Action, unsigned Mo
     Event.m_Action = Action;
     Event.m_Modifiers = Modifiers;
     Event.m_Escaped = Escaped;
+    Event.m_Record = Record;
     Sink.OnKeyInput(Event);
 }
 

@@ -6,6 +6,7 @@
 //   plain bytes              text and control keys of the legacy encoding ('w', 'W', Ctrl+W = 0x17)
 //   ESC x                    Alt+x; a lone ESC is the Escape key once no byte follows in time
 //   CSI ... u / ~ / A..S     key events of the keyboard protocol and the legacy function keys
+//   CSI Vk;Sc;Uc;Kd;Cs;Rc _  win32-input-mode key records: a virtual-key code going down or up
 //   SS3 x                    cursor and keypad keys in application mode
 //   CSI I, CSI O             focus in, focus out
 //   CSI 200~ ... CSI 201~    a bracketed paste, dropped whole: a paste is not key presses
@@ -64,7 +65,8 @@ private:
     void ProcessPasteByte(unsigned char Byte);
     void DispatchCsi(unsigned char Final, IKeyInputSink& Sink);
     void DispatchString(IKeyInputSink& Sink);
-    void EmitKey(unsigned VirtualKey, EKeyAction Action, unsigned Modifiers, bool Escaped, IKeyInputSink& Sink);
+    void EmitKey(unsigned VirtualKey, EKeyAction Action, unsigned Modifiers, bool Escaped, IKeyInputSink& Sink,
+                 bool Record = false);
     void EmitLegacyByte(unsigned char Byte, unsigned Modifiers, IKeyInputSink& Sink);
     void EmitSimple(EKeyInputEventType Type, IKeyInputSink& Sink);
     void Begin(EParserState State);

@@ -15,6 +15,16 @@
 // key pressed autorepeats, so the hold rule cannot keep two held keys down, and a modifier key
 // alone sends nothing. An autorepeat delay longer than the first hold (Xorg's default is 660 ms)
 // lets the key up briefly before its repeats. Times are microseconds of the caller's clock.
+//
+// The terminal's own autorepeat is learned from the first clean run of one key: a press, a gap of
+// at least 200 ms (the delay), then kLearnRepeats even gaps (the rate). From then on the first
+// hold is the delay plus a slack and later holds are the rate plus the slack, so a tap costs the
+// keyboard's own delay and a released key goes up one repeat gap after its last byte; a byte
+// sooner than the delay less the slack after a press is a second tap.
+//
+// Every new press (from up, a second tap, a byte after a hold ran out, an exact press) counts one
+// in the key's press count, which is what lets a frame see a press that came and went between two
+// frames (see keyframelatch.h).
 #pragma once
 
 #include "keyinputsettings.h"
@@ -27,6 +37,9 @@ public:
     static constexpr uint64_t kShortestRepeatDelayUs = 200000;   // a byte sooner than this after a press is a second tap, not autorepeat ...
     static constexpr uint64_t kShortestTapGapUs = 70000;         // ... unless it is sooner than a finger can tap twice
     static constexpr uint64_t kShortestGapUs = 5000;             // closer bytes came in one read: no gap can be measured
+    static constexpr uint64_t kLongestRepeatDelayUs = 2000000;   // a longer pause before repeats is no autorepeat delay
+    static constexpr uint64_t kLongestRepeatGapUs = 100000;      // slower even bytes are a finger's taps, not autorepeat
+    static constexpr unsigned kLearnRepeats = 4;                 // even repeat gaps that make a run to learn from
 
     explicit KeyInputState(const SKeyInputSettings& Settings);
 
@@ -37,6 +50,9 @@ public:
     void     ReleaseAll();                                             // every key up (focus lost, resumed)
     void     ForgetExact(uint64_t NowUs);                              // exactly held keys fall back to a first hold from NowUs
     uint64_t GetRepeatGapUs() const { return m_RepeatGapUs; }          // the autorepeat gap last measured, 0 before any
+    uint32_t GetPressCount(unsigned VirtualKey) const;                 // new presses of the key so far (wraps); Shift, Control, Alt of both sides
+    uint64_t GetLearnedDelayUs() const { return m_LearnedDelayUs; }    // the terminal's autorepeat delay, 0 until learned
+    uint64_t GetLearnedRateUs() const { return m_LearnedRateUs; }      // the terminal's autorepeat gap, 0 until learned
 
 private:
     struct SHeldKey
@@ -45,12 +61,32 @@ private:
         uint64_t m_LastByteUs;    // hold rule: time of the key's last byte
         uint32_t m_Repeats;       // hold rule: repeats since the press
         bool     m_Exact;         // exact rule: pressed and not yet released
+        uint32_t m_Presses;       // new presses so far
     };
 
-    bool IsHeld(unsigned VirtualKey) const;
+    // The current candidate run of one key's bytes for learning the autorepeat timing.
+    struct SLearnRun
+    {
+        unsigned m_Key;           // the key whose bytes make the run (256: none)
+        uint64_t m_LastByteUs;    // time of its last byte
+        bool     m_AfterPause;    // the last byte came after a pause (or was the key's first)
+        uint64_t m_DelayUs;       // the pause before the run's first repeat, 0 while none
+        unsigned m_Gaps;          // even repeat gaps after the delay
+        uint64_t m_SumUs;         // their sum
+        uint64_t m_MinUs;         // the shortest of them
+        uint64_t m_MaxUs;         // the longest of them
+    };
+
+    bool     IsHeld(unsigned VirtualKey) const;
+    void     Learn(unsigned VirtualKey, uint64_t NowUs);
+    uint64_t RepeatHoldUs() const;
+    uint64_t SecondTapEndUs() const;
 
     SKeyInputSettings m_Settings;
     SHeldKey          m_Keys[256];
     uint64_t          m_NowUs = 0;
     uint64_t          m_RepeatGapUs = 0;
+    uint64_t          m_LearnedDelayUs = 0;
+    uint64_t          m_LearnedRateUs = 0;
+    SLearnRun         m_Run;
 };

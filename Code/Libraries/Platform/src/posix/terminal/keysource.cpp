@@ -6,6 +6,7 @@
 #include "keyinputprotocol.h"
 #include "platformtimer.h"
 #include "writeall.h"
+#include "x11display.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -36,12 +37,38 @@ KeySource::KeySource(int InputFd, const SKeyInputSettings& Settings)
     m_Clock = ReadMonotonicMicroseconds;
     if (m_Settings.m_Mode == EKSM_Evdev)
         m_UseEvdev = m_Evdev.Open(m_Settings.m_pEvdevDevice);
+    if (ShouldTryX11Keys(m_Settings))
+    {
+        X11Display* pDisplay = X11Display::Open(m_Settings.m_pDisplayName, m_Settings.m_X11Window);
+        if (pDisplay && (pDisplay->GetWindow() || m_Settings.m_Mode == EKSM_X11))
+            UseX11Keymap(pDisplay);
+        else
+            delete pDisplay;
+    }
 }
 
 KeySource::~KeySource()
 {
     if (GetKeyStateSource() == this)
         SetKeyStateSource(nullptr);
+    delete m_pX11;
+}
+
+void KeySource::UseX11Keymap(IX11Keymap* pKeymap)
+{
+    delete m_pX11;
+    m_pX11 = pKeymap ? new X11KeyState(pKeymap) : nullptr;
+    m_X11Polled = false;
+    if (m_pX11 && m_pX11->GetMappedKeys() == 0)
+    {
+        delete m_pX11;   // a keyboard mapping without a single key of ours: nothing to read
+        m_pX11 = nullptr;
+    }
+}
+
+bool KeySource::IsUsingX11() const
+{
+    return m_pX11 && m_pX11->IsReadable() && !IsReportingReleases() && !m_Win32On;
 }
 
 void KeySource::SetWriteFunction(KeyInputWriteFunction Write, void* pContext)
@@ -72,16 +99,54 @@ void KeySource::SetClock(KeyClockFunction Clock)
 
 void KeySource::Poll()
 {
-    m_NowUs = m_Clock();
-    ReadInput();
-    Settle();
+    TakeInput();
+    LatchFrame();
 }
 
 bool KeySource::IsKeyDown(unsigned VirtualKey) const
 {
     if (m_UseEvdev)
         return m_Focused && m_Evdev.IsKeyDown(VirtualKey);
-    return m_State.IsDown(VirtualKey);
+    return m_Frame.IsDown(VirtualKey);
+}
+
+void KeySource::TakeInput()
+{
+    m_NowUs = m_Clock();
+    ReadInput();
+    Settle();
+}
+
+// What this frame sees of each key: its state now, or a press that came and went since the last frame.
+void KeySource::LatchFrame()
+{
+    const bool UseX11 = IsUsingX11();
+    if (UseX11)
+    {
+        m_pX11->Poll();
+        m_X11Polled = true;
+    }
+    if (UseX11 != m_LatchedX11)
+    {
+        // the other source counts its presses apart: none of them is owed to this frame
+        m_LatchedX11 = UseX11;
+        ForgetPresses();
+    }
+    for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
+    {
+        if (UseX11)
+            m_Frame.Step(Key, m_pX11->IsDown(Key), m_pX11->GetPressCount(Key));
+        else
+            m_Frame.Step(Key, m_State.IsDown(Key), m_State.GetPressCount(Key));
+    }
+}
+
+// Every key up for the next frame, with no press owed from before now, counted by the source the
+// last frame read.
+void KeySource::ForgetPresses()
+{
+    for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
+        m_Frame.Forget(Key, m_LatchedX11 && m_pX11 ? m_pX11->GetPressCount(Key) : m_State.GetPressCount(Key));
 }
 
 void KeySource::FeedBytes(const unsigned char* pBytes, unsigned Length)
@@ -131,6 +196,7 @@ void KeySource::Settle()
     m_Parser.Advance(m_NowUs, *this);
     if (m_Protocol == EKPS_Asking && m_NowUs - m_AskedUs >= m_Settings.m_DetectTimeoutUs)
         m_Protocol = EKPS_Absent;
+    UpdateWin32Mode();
     m_State.Update(m_NowUs);
     if (m_UseEvdev)
         m_Evdev.Poll();
@@ -178,9 +244,10 @@ void KeySource::OnKey(const SKeyInputEvent& Event)
         return;
     }
 
-    // Under the protocol the escaped forms carry releases; plain bytes never do, and the modifier
-    // bits of a plain byte are the only sign of a held modifier
-    const bool Exact = Event.m_Escaped && IsReportingReleases();
+    // Under the protocol the escaped forms carry releases, and key records always do; plain bytes
+    // never do, and the modifier bits of a plain byte are the only sign of a held modifier
+    const bool Exact = Event.m_Record || (Event.m_Escaped && IsReportingReleases());
+    const bool Repeat = Event.m_Record && m_State.IsDown(VirtualKey);   // records repeat as further downs
     m_State.Press(VirtualKey, Exact, m_NowUs);
     if (!Exact)
     {
@@ -191,8 +258,21 @@ void KeySource::OnKey(const SKeyInputEvent& Event)
         if (Event.m_Modifiers & EKM_Alt)
             m_State.Press(EVK_Alt, false, m_NowUs);
     }
-    if (Event.m_Action != EKA_Press)
+    if (Event.m_Action != EKA_Press || Repeat)
         return;
+
+    if (IsUsingX11() && m_X11Polled)
+    {
+        if (m_pX11->IsFocused() || !m_Focused)
+            m_pX11->NotePress(VirtualKey);
+        else
+        {
+            // the terminal has the keys while X says its window has no focus: X is wrong about
+            // which window is the terminal's, so the terminal's own keys answer from now on
+            delete m_pX11;
+            m_pX11 = nullptr;
+        }
+    }
 
     if (m_PressCount < kMaxPresses)
         m_Presses[(m_PressStart + m_PressCount++) % kMaxPresses] = VirtualKey;
@@ -231,6 +311,10 @@ void KeySource::OnReply(const SKeyInputReply& Reply)
         else if (Reply.m_Final == 'c' && m_Protocol == EKPS_Asking)
             m_Protocol = EKPS_Absent;   // device attributes without the flags before them
     }
+    if (m_Settings.m_Mode == EKSM_Auto && Reply.m_Introducer == '[' && Reply.m_Private == '?' &&
+        Reply.m_Intermediate == '$' && Reply.m_Final == 'y' && Reply.m_ParamCount >= 2 && Reply.m_Params[0] == kWin32InputMode)
+        m_Win32Known = Reply.m_Params[1] >= 1 && Reply.m_Params[1] <= 4;   // 0: the mode is unknown there
+    UpdateWin32Mode();
     if (m_ReplyHandler)
         m_ReplyHandler(Reply, m_pReplyContext);
 }
@@ -247,6 +331,11 @@ void KeySource::StartDetection()
     case EKSM_Legacy:
         m_Protocol = EKPS_Absent;
         return;
+    case EKSM_Win32:
+        m_Protocol = EKPS_Absent;
+        m_Win32Known = true;
+        UpdateWin32Mode();
+        return;
     case EKSM_Kitty:
         m_Protocol = EKPS_Present;
         if (m_ScreenEntered && !m_Pushed)
@@ -257,6 +346,7 @@ void KeySource::StartDetection()
     }
     m_Protocol = EKPS_Asking;
     m_AskedUs = m_NowUs;
+    m_Win32Known = false;
     Write(kKeyProtocolQuery, sizeof(kKeyProtocolQuery) - 1);
 }
 
@@ -268,7 +358,7 @@ bool KeySource::WaitForDetection()
         if (Waited >= m_Settings.m_DetectTimeoutUs)
             break;
         WaitForInput(int((m_Settings.m_DetectTimeoutUs - Waited + 999) / 1000));
-        Poll();
+        TakeInput();
     }
     if (m_Protocol == EKPS_Asking)
         m_Protocol = EKPS_Absent;
@@ -284,6 +374,10 @@ const char* KeySource::DescribeMode() const
 {
     if (m_UseEvdev)
         return "input devices";
+    if (m_Win32On)
+        return "win32-input-mode";
+    if (IsUsingX11())
+        return "X11 key state";
     if (IsReportingReleases())
         return "keyboard protocol";
     if (m_Protocol == EKPS_Asking)
@@ -297,6 +391,7 @@ void KeySource::OnScreenEntered()
     ReleaseAllKeys();
     if (m_Protocol == EKPS_Present && !m_Pushed)
         PushProtocol();
+    UpdateWin32Mode();
 }
 
 void KeySource::OnScreenLeaving()
@@ -305,6 +400,9 @@ void KeySource::OnScreenLeaving()
     if (m_Pushed)
         Write(kKeyProtocolPop, sizeof(kKeyProtocolPop) - 1);
     m_Pushed = 0;
+    if (m_Win32On)
+        Write(kWin32InputModeOff, sizeof(kWin32InputModeOff) - 1);
+    m_Win32On = 0;
     m_CheckPending = false;
     ReleaseAllKeys();
 }
@@ -316,6 +414,16 @@ void KeySource::PushProtocol()
     m_Pushed = 1;
     m_ActiveFlags = kKeyProtocolFlags;
     m_CheckPending = true;
+}
+
+// win32-input-mode goes on while the screen is up, where the terminal knows it and the keyboard
+// protocol is settled absent (the protocol, where both are there, reads the same keys).
+void KeySource::UpdateWin32Mode()
+{
+    if (m_Win32On || !m_ScreenEntered || !m_Win32Known || m_Protocol == EKPS_Asking || m_Protocol == EKPS_Present)
+        return;
+    Write(kWin32InputModeOn, sizeof(kWin32InputModeOn) - 1);
+    m_Win32On = 1;
 }
 
 void KeySource::Write(const char* pBytes, unsigned Length)
@@ -335,6 +443,7 @@ void KeySource::Write(const char* pBytes, unsigned Length)
 void KeySource::ReleaseAllKeys()
 {
     m_State.ReleaseAll();
+    ForgetPresses();   // presses before now are not owed to the next frame
 }
 
 bool KeySource::TakeKeyPress(unsigned* pVirtualKey)

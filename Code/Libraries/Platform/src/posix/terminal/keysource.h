@@ -2,10 +2,13 @@
 // virtual-key code, whether the key is held.
 //
 // Where the terminal speaks the keyboard protocol, presses and releases give the true held state
-// (Control alone included). Elsewhere a key is held from its first byte until a hold time after its
-// last autorepeat byte (see keyinputstate.h for the rule and its limits). With QUARNIX_KEYS=evdev
-// the Linux input devices give the state instead, while the terminal is focused; the terminal's
-// input is still read for Ctrl+C, Ctrl+Z, focus and replies.
+// (Control alone included). Else, on a local X display with the terminal's window known, the X
+// server's key state gives it while that window has the focus (x11keystate.h); should the terminal
+// send a key while X says the window has no focus, X is wrong about the window and the terminal's
+// keys are used from then on. Elsewhere a key is held from its first byte until a hold time after
+// its last autorepeat byte (see keyinputstate.h for the rule and its limits). With
+// QUARNIX_KEYS=evdev the Linux input devices give the state instead, while the terminal is
+// focused. The terminal's input is always read, for Ctrl+C, Ctrl+Z, focus and replies.
 //
 // Use by the terminal back-end, which owns the terminal (raw mode, screens, signals):
 //
@@ -18,14 +21,23 @@
 //   ... before leaving it ...           Keys.OnScreenLeaving();      // pops them
 //
 // In a signal handler (write() only): if IsProtocolPushed(), write kKeyProtocolPop, then call
-// NoteProtocolPopped(). After a resume call OnScreenEntered() again (it pushes and clears held keys).
+// NoteProtocolPopped(); if IsWin32ModeOn(), write kWin32InputModeOff, then call NoteWin32ModeOff().
+// After a resume call OnScreenEntered() again (it pushes and clears held keys).
+//
+// Where the terminal knows win32-input-mode and not the keyboard protocol (Windows Terminal before
+// the protocol, also through ssh), the mode is turned on with the screen and every key comes as a
+// record of its down and up: exact keys again.
 //
 // Ctrl+C and Ctrl+Z arrive as keys in raw mode: at the end of the Poll that reads them the source
 // raises SIGINT or SIGTSTP, whose handlers restore the terminal. Poll never blocks: it takes every
-// byte already waiting and returns.
+// byte already waiting and returns. Poll is the frame's read: a press seen by it shows for one
+// frame even when its release came in the same read (FeedBytes and WaitForDetection take input
+// without making a frame).
 #pragma once
 
 #include "evdevkeysource.h"
+#include "x11keystate.h"
+#include "keyframelatch.h"
 #include "keyinputparser.h"
 #include "keyinputsettings.h"
 #include "keyinputsink.h"
@@ -54,8 +66,8 @@ public:
     KeySource(int InputFd, const SKeyInputSettings& Settings);
     ~KeySource() override;
 
-    void Poll() override;                                   // reads all waiting input, settles timeouts; never blocks
-    bool IsKeyDown(unsigned VirtualKey) const override;     // held as of the last Poll
+    void Poll() override;                                   // one frame's read: all waiting input, timeouts settled, the frame's keys latched; never blocks
+    bool IsKeyDown(unsigned VirtualKey) const override;     // down at the last Poll (a press since the Poll before counts, see keyframelatch.h)
 
     void SetWriteFunction(KeyInputWriteFunction Write, void* pContext);   // where queries and flags go (null: the input fd)
     void SetReplyHandler(KeyReplyHandler Handler, void* pContext);       // receives every terminal reply (DA1, mode and cursor reports ...)
@@ -72,6 +84,11 @@ public:
     void OnScreenLeaving();                   // before leaving it: pop the flags if pushed; all keys up
     bool IsProtocolPushed() const { return m_Pushed != 0; }   // safe in a signal handler
     void NoteProtocolPopped() { m_Pushed = 0; }               // safe in a signal handler, after it wrote kKeyProtocolPop
+    bool IsWin32ModeOn() const { return m_Win32On != 0; }     // safe in a signal handler
+    void NoteWin32ModeOff() { m_Win32On = 0; }                // safe in a signal handler, after it wrote kWin32InputModeOff
+
+    void UseX11Keymap(IX11Keymap* pKeymap);                 // takes key state from this display while focused (takes ownership; null: none)
+    bool IsUsingX11() const;                                // the X11 key state answers (no protocol or records, X still trusted)
 
     void ReleaseAllKeys();                                  // every key up now (focus lost, resumed after a stop)
     void FeedBytes(const unsigned char* pBytes, unsigned Length);   // input read by someone else, as if Poll had read it
@@ -89,7 +106,11 @@ private:
     void OnReply(const SKeyInputReply& Reply);
     void ReadInput();
     void Settle();
+    void TakeInput();
+    void LatchFrame();
+    void ForgetPresses();
     void PushProtocol();
+    void UpdateWin32Mode();
     void Write(const char* pBytes, unsigned Length);
 
     int                   m_Fd;
@@ -97,8 +118,12 @@ private:
     SKeyInputSettings     m_Settings;
     KeyInputParser        m_Parser;
     KeyInputState         m_State;
+    KeyFrameLatch         m_Frame;
     EvdevKeySource        m_Evdev;
     bool                  m_UseEvdev = false;
+    X11KeyState*          m_pX11 = nullptr;
+    bool                  m_X11Polled = false;      // the X11 state has been read at least once
+    bool                  m_LatchedX11 = false;     // the last frame's keys came from the X11 state
     KeyInputWriteFunction m_Write = nullptr;
     void*                 m_pWriteContext = nullptr;
     KeyReplyHandler       m_ReplyHandler = nullptr;
@@ -113,6 +138,8 @@ private:
     volatile sig_atomic_t m_Pushed = 0;
     bool                  m_CheckPending = false;   // pushed; the reply to the flags check is still to come
     unsigned              m_ActiveFlags = 0;        // flags the terminal reports in force
+    bool                  m_Win32Known = false;     // the terminal answered the win32-input-mode query (or the setting asks for it)
+    volatile sig_atomic_t m_Win32On = 0;
     bool                  m_Focused = true;
     int                   m_PendingSignal = 0;
 

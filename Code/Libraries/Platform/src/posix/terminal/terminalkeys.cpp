@@ -21,6 +21,11 @@ static void OnScreenSetUp()
 // Runs inside signal handlers too: WriteAll (write() only) and nothing else.
 static void OnScreenGivingBack(int Fd)
 {
+    if (s_pKeys->IsWin32ModeOn())
+    {
+        WriteAll(Fd, kWin32InputModeOff, sizeof(kWin32InputModeOff) - 1);
+        s_pKeys->NoteWin32ModeOff();
+    }
     if (!s_pKeys->IsProtocolPushed())
         return;
     WriteAll(Fd, kKeyProtocolPop, sizeof(kKeyProtocolPop) - 1);

@@ -17,6 +17,7 @@
 #include "memoryconsole.h"
 #include "memorymanager.h"
 #include "nullaudiosystem.h"
+#include "options.h"
 #include "platformmessagebox.h"
 #include "randomgenerator.h"
 #include "shots.h"
@@ -36,13 +37,15 @@ IAudioSystem* GetSilentAudioSystem()
     return s_pSilent;
 }
 
-// Built once: content from a fixed seed, a memory screen, fixed frames of 1/60 s.
+// Built once, as a headless run has it: content from a fixed seed, a memory screen, fixed frames of
+// 1/60 s, no yield.
 void StartHeadless()
 {
     static bool s_Started = false;
     if (s_Started)
         return;
     s_Started = true;
+    g_Options.m_Headless = true;
     static MemoryConsole s_Screen;
     PlatformSetStdConsoleOutput(&s_Screen);
     SetMessageBoxHandler([](const char*, const char*) { return EMBR_Ignore; });

@@ -155,6 +155,7 @@ public:
         default: return false;
         }
     }
+    void ReadKeys(SKeySnapshot& Keys) const override { ReadEachKey(*this, Keys); }
 
     int m_Frame = 0;
 };

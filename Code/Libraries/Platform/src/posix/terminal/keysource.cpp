@@ -84,6 +84,11 @@ bool KeySource::IsKeyDown(unsigned VirtualKey) const
     return m_State.IsDown(VirtualKey);
 }
 
+void KeySource::ReadKeys(SKeySnapshot& Keys) const
+{
+    ReadEachKey(*this, Keys);
+}
+
 void KeySource::FeedBytes(const unsigned char* pBytes, unsigned Length)
 {
     m_NowUs = m_Clock();

@@ -56,6 +56,7 @@ public:
 
     void Poll() override;                                   // reads all waiting input, settles timeouts; never blocks
     bool IsKeyDown(unsigned VirtualKey) const override;     // held as of the last Poll
+    void ReadKeys(SKeySnapshot& Keys) const override;      // every key at once
 
     void SetWriteFunction(KeyInputWriteFunction Write, void* pContext);   // where queries and flags go (null: the input fd)
     void SetReplyHandler(KeyReplyHandler Handler, void* pContext);       // receives every terminal reply (DA1, mode and cursor reports ...)

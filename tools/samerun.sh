@@ -26,21 +26,8 @@ mkdir -p "$dir"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Random presses of every game key held for 1 to 90 frames, idle stretches, Enter every 600 frames.
-random_keys() {   # random_keys SEED
-  awk -v seed="$1" -v frames="$frames" 'BEGIN {
-    srand(seed)
-    n = split("W S A D Q E UP DOWN LEFT RIGHT SPACE CTRL SPACE SPACE W", names, " ")
-    frame = 2
-    while (frame < frames) {
-      if (rand() < 0.02) frame += 300 + int(rand() * 1500)
-      key = names[1 + int(rand() * n)]
-      hold = 1 + int(rand() * 90)
-      printf "%d %s down\n%d %s up\n", frame, key, frame + hold, key
-      frame += 1 + int(rand() * 30)
-    }
-    for (f = 600; f < frames; f += 600) printf "%d ENTER down\n%d ENTER up\n", f, f + 1
-  }' | sort -s -n -k1,1
+random_keys() {   # random_keys SEED: random play through deaths and restarts
+  awk -v seed="$1" -v frames="$frames" -f "$root/tools/randomkeys.awk" | sort -s -n -k1,1
 }
 # A turret: fires every 8 frames and turns a little every 40; it never restarts.
 turret_keys() {

@@ -6,8 +6,12 @@
 #     ns per frame, against the draw pass of the same scene alone;
 #   - engine allocations per frame;
 #   - bytes and CPU time per present against ncurses drawing the same frame stream on a pty;
-#   - time from process start to the first frame on a terminal, and peak memory;
+#   - 30 000 frames of scripted play with the headless audio system, against the same play with an
+#     audio system that does nothing;
+#   - time from process start to the first frame on a terminal, without and with a sound device,
+#     and peak memory;
 #   - the audio system's tick with 32 playing instances and a cached play.
+# Each figure that has a target prints it beside the figure, with "ok" or "MISSED".
 # The raw results (Google Benchmark JSON) stay in BUILD/bench/. Times are CPU times per iteration
 # unless named wall; the machine is shared, so ratios from one run mean more than the absolute times.
 #
@@ -57,6 +61,9 @@ fmt() {   # fmt VALUE DIVISOR DECIMALS
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else printf "-" }'
 }
+target() {   # target VALUE LIMIT TEXT: "at most TEXT: ok" or "...: MISSED"
+  awk -v v="$1" -v l="$2" -v t="$3" 'BEGIN { printf "target <= %s: %s", t, (v != "" && v <= l) ? "ok" : "MISSED" }'
+}
 
 frame=$(get BM_BusyLateWaveFrame/ cpu_ns)
 [ -n "$frame" ] || frame=$(get BM_BusyLateWaveFrame cpu_ns)
@@ -73,8 +80,12 @@ repaint=$(get BM_FullRepaint_Pty cpu_ns)
 repaint_bytes=$(get BM_FullRepaint_Pty bytes_per_frame)
 ncurses=$(get BM_Ncurses_Pty cpu_ns)
 ncurses_bytes=$(get BM_Ncurses_Pty bytes_per_frame)
-startup=$(get BM_StartupToFirstPresent real_ns)
-startup_peak=$(get BM_StartupToFirstPresent peak_kb)
+startup=$(get BM_StartupToFirstPresent/ real_ns)
+startup_peak=$(get BM_StartupToFirstPresent/ peak_kb)
+startup_device=$(get BM_StartupToFirstPresentWithSoundDevice real_ns)
+startup_device_peak=$(get BM_StartupToFirstPresentWithSoundDevice peak_kb)
+scripted=$(get BM_ScriptedPlay30000Frames/ cpu_ns)
+scripted_silent=$(get BM_ScriptedPlay30000FramesWithoutAudio cpu_ns)
 minute_peak=$(get BM_HeadlessMinutePeakMemory peak_kb)
 tick=$(get BM_TickWith32Instances cpu_ns)
 tick_rendering=$(get BM_TickWith32InstancesRendering cpu_ns)
@@ -85,13 +96,14 @@ echo
 echo "Quarnix performance record, $(date -u +%Y-%m-%d), $cpu, $jobs cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 printf '%-44s %14s   %-30s %10s\n' "measure" "figure" "beside" "ratio"
-printf '%-44s %14s   %-30s %10s\n' "busy late wave, whole frame (ns)" "$(fmt "$frame" 1 0)" \
-  "draw pass alone $(fmt "$draw" 1 0)" "$(ratio "$frame" "$draw")"
+printf '%-44s %14s   %-30s %10s   %s\n' "busy late wave, whole frame (ns)" "$(fmt "$frame" 1 0)" \
+  "draw pass alone $(fmt "$draw" 1 0)" "$(ratio "$frame" "$draw")" "$(target "$(ratio "$frame" "$draw")" 1.3 1.3)"
 printf '%-44s %14s   %-30s %10s\n' "  the same frame, audio calls ignored (ns)" "$(fmt "$frame_silent" 1 0)" \
   "with the silent mixer" "$(ratio "$frame_silent" "$frame")"
 printf '%-44s %14s   %-30s %10s\n' "  frames per second (CPU)" "$(fmt 1e9 "$frame" 0)" "" ""
-printf '%-44s %14s   %-30s %10s\n' "engine allocations per frame" "$(fmt "$allocations" 1 2)" \
-  "audio ignored $(fmt "$allocations_silent" 1 2), draw $(fmt "$draw_allocations" 1 2)" ""
+printf '%-44s %14s   %-30s %10s   %s\n' "engine allocations per frame" "$(fmt "$allocations" 1 2)" \
+  "audio ignored $(fmt "$allocations_silent" 1 2), draw $(fmt "$draw_allocations" 1 2)" "" \
+  "$(target "$(fmt "$allocations" 1 2)" 2 "2 (the \"Wave: %d\" text and its buffer)")"
 printf '%-44s %14s   %-30s %10s\n' "present, bytes per frame (16 colours)" "$(fmt "$present_bytes" 1 0)" \
   "ncurses $(fmt "$ncurses_bytes" 1 0)" "$(ratio "$present_bytes" "$ncurses_bytes")"
 printf '%-44s %14s   %-30s %10s\n' "present, CPU per frame (ns)" "$(fmt "$present" 1 0)" \
@@ -100,9 +112,17 @@ printf '%-44s %14s   %-30s %10s\n' "  true colour: bytes, CPU (ns)" "$(fmt "$tru
   "ncurses $(fmt "$ncurses_bytes" 1 0), $(fmt "$ncurses" 1 0)" "$(ratio "$truecolor_bytes" "$ncurses_bytes")"
 printf '%-44s %14s   %-30s %10s\n' "  full repaint: bytes, CPU (ns)" "$(fmt "$repaint_bytes" 1 0), $(fmt "$repaint" 1 0)" \
   "present $(fmt "$present_bytes" 1 0), $(fmt "$present" 1 0)" "$(ratio "$present_bytes" "$repaint_bytes")"
-printf '%-44s %14s   %-30s %10s\n' "start-up to first present, wall (ms)" "$(fmt "$startup" 1e6 1)" "" ""
-printf '%-44s %14s   %-30s %10s\n' "peak memory, terminal start (MB)" "$(fmt "$startup_peak" 1024 1)" \
-  "headless minute $(fmt "$minute_peak" 1024 1)" ""
+printf '%-44s %14s   %-30s %10s   %s\n' "30 000 scripted frames, CPU (ms)" "$(fmt "$scripted" 1e6 0)" \
+  "audio doing nothing $(fmt "$scripted_silent" 1e6 0)" "$(ratio "$scripted" "$scripted_silent")" \
+  "$(target "$(ratio "$scripted" "$scripted_silent")" 1.3 1.3)"
+printf '%-44s %14s   %-30s %10s   %s\n' "start-up to first present, wall (ms)" "$(fmt "$startup" 1e6 1)" "no sound device" "" \
+  "$(target "$(fmt "$startup" 1e6 1)" 30 "30 ms")"
+printf '%-44s %14s   %-30s %10s   %s\n' "  the same with a sound device (ms)" "$(fmt "$startup_device" 1e6 1)" "ALSA file device" "" \
+  "$(target "$(fmt "$startup_device" 1e6 1)" 45 "45 ms")"
+printf '%-44s %14s   %-30s %10s   %s\n' "peak memory, terminal start (MB)" "$(fmt "$startup_peak" 1024 1)" \
+  "headless minute $(fmt "$minute_peak" 1024 1)" "" "$(target "$(fmt "$minute_peak" 1024 1)" 8 "8 MB headless")"
+printf '%-44s %14s   %-30s %10s   %s\n' "  the same with a sound device (MB)" "$(fmt "$startup_device_peak" 1024 1)" "" "" \
+  "$(target "$(fmt "$startup_device_peak" 1024 1)" 14 "14 MB")"
 printf '%-44s %14s   %-30s %10s\n' "audio tick, 32 instances (ns)" "$(fmt "$tick" 1 0)" \
   "rendering them $(fmt "$tick_rendering" 1 0)" "$(ratio "$tick" "$frame")"
 printf '%-44s %14s   %-30s %10s\n' "audio play, cached definition (ns)" "$(fmt "$play" 1 0)" "" ""

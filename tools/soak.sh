@@ -39,24 +39,9 @@ build "$sanitized" -DQUARNIX_SANITIZE=ON -DQUARNIX_BENCHMARKS=OFF
 build "$plain"
 mkdir -p "$work"
 
-# The keys: random presses of every game key held for 1 to 90 frames, stretches of idling (so the
-# enemies can win), and an Enter tap every 600 frames (a restart whenever the player is dead).
+# The keys: random play through deaths and restarts (tools/randomkeys.awk).
 keys="$work/soak-$seed.keys"
-awk -v seed="$seed" -v frames="$frames" 'BEGIN {
-  srand(seed)
-  n = split("W S A D Q E UP DOWN LEFT RIGHT SPACE CTRL SPACE SPACE W", names, " ")
-  frame = 2
-  while (frame < frames) {
-    if (rand() < 0.02)
-      frame += 300 + int(rand() * 1500)
-    key = names[1 + int(rand() * n)]
-    hold = 1 + int(rand() * 90)
-    printf "%d %s down\n%d %s up\n", frame, key, frame + hold, key
-    frame += 1 + int(rand() * 30)
-  }
-  for (f = 600; f < frames; f += 600)
-    printf "%d ENTER down\n%d ENTER up\n", f, f + 1
-}' | sort -s -n -k1,1 >"$keys"
+awk -v seed="$seed" -v frames="$frames" -f "$root/tools/randomkeys.awk" | sort -s -n -k1,1 >"$keys"
 
 run() {   # run BUILD FRAMES NAME: the game in its build's program directory; status, log, state, peak KB
   local program="$1/Code/Projects/Quarnix"

@@ -32,8 +32,8 @@ static void ReadCategories(const HashedString& CountKey, const SimpleString& Nam
         Categories.PushBack(HashedString(pConfig->GetArrayString(NamePattern, i, kDefaultContext)));
 }
 
-// Opens the mixer with the configured voices, makes the "Reverb" group with its reverb, loads
-// the default reverb setting, then reads the category lists.
+// Opens the mixer with the configured voices (or the silent one), makes the "Reverb" group with
+// its reverb, loads the default reverb setting, then reads the category lists.
 FMODAudioSystem::FMODAudioSystem(IMixer* pMixer)
     : m_FMODSystem(pMixer)
     , m_ReverbChannelGroup(0)
@@ -47,7 +47,7 @@ FMODAudioSystem::FMODAudioSystem(IMixer* pMixer)
     static const SimpleString kPauseCategory("PauseCategory%d");
     static const SimpleString kReverbCategory("ReverbCategory%d");
 
-    m_FMODSystem->Init(ConfigManager::GetInstance()->GetInt(kMaxChannels, 32, kDefaultContext));
+    m_FMODSystem = OpenMixer(m_FMODSystem, ConfigManager::GetInstance()->GetInt(kMaxChannels, 32, kDefaultContext));
     m_ReverbChannelGroup = m_FMODSystem->CreateChannelGroup("Reverb");
     m_ReverbDSP = m_FMODSystem->CreateReverbDSP();
     m_FMODSystem->AddGroupDSP(m_ReverbChannelGroup, m_ReverbDSP);

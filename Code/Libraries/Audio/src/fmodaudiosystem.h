@@ -18,7 +18,7 @@
 class FMODAudioSystem : public IAudioSystem
 {
 public:
-    explicit FMODAudioSystem(IMixer* pMixer);   // takes ownership of the mixer and opens it
+    explicit FMODAudioSystem(IMixer* pMixer);   // takes ownership of the mixer and opens it (the silent mixer if it cannot)
     virtual ~FMODAudioSystem();
 
     virtual void Tick(float DeltaTime, bool GamePaused);

@@ -15,6 +15,7 @@ public:
 
     void Poll() override { ++m_Polls; }
     bool IsKeyDown(unsigned VirtualKey) const override { return VirtualKey < 256 && m_Down[VirtualKey]; }
+    void ReadKeys(SKeySnapshot& Keys) const override { ReadEachKey(*this, Keys); }
 
     bool             m_Down[256] = {};
     int              m_Polls = 0;

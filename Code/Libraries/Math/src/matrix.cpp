@@ -104,28 +104,11 @@ Vector Vector::GetFastNormalized() const
     return Vector(x * R, y * R, z * R);
 }
 
-Matrix Matrix::operator*(const Matrix& Other) const
-{
-    Matrix Result;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            Result.m[i][j] = m[i][0] * Other.m[0][j] + m[i][1] * Other.m[1][j] + m[i][2] * Other.m[2][j] + m[i][3] * Other.m[3][j];
-    return Result;
-}
-
 Vector Matrix::TransformPoint(const Vector& P) const
 {
     return Vector(P.x * m[0][0] + P.y * m[1][0] + P.z * m[2][0] + m[3][0],
                   P.x * m[0][1] + P.y * m[1][1] + P.z * m[2][1] + m[3][1],
                   P.x * m[0][2] + P.y * m[1][2] + P.z * m[2][2] + m[3][2]);
-}
-
-Vector4 Matrix::TransformVector4(const Vector4& P) const
-{
-    float Out[4];
-    for (int j = 0; j < 4; ++j)
-        Out[j] = P.x * m[0][j] + P.y * m[1][j] + P.z * m[2][j] + P.w * m[3][j];
-    return Vector4(Out[0], Out[1], Out[2], Out[3]);
 }
 
 // Rx(pitch) * Ry(roll) * Rz(yaw) multiplied out.

@@ -56,9 +56,9 @@ struct Matrix
 
     constexpr Matrix() : m{{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}} {}   // the identity
 
-    Matrix operator*(const Matrix& Other) const;                   // this applied first, then Other
+    Matrix operator*(const Matrix& Other) const;                   // this applied first, then Other (inline, below)
     Vector TransformPoint(const Vector& Point) const;              // affine transform of a point (w taken as 1, fourth column ignored)
-    Vector4 TransformVector4(const Vector4& Point) const;          // full homogeneous transform
+    Vector4 TransformVector4(const Vector4& Point) const;          // full homogeneous transform (inline, below)
 
     static Matrix CreateRotationMatrix(const Vector& Angles);      // pitch about X, then roll about Y, then yaw about Z, all about fixed world axes
     static Matrix CreateTranslationMatrix(const Vector& Position); // identity with (Position, 1) as row 3
@@ -70,3 +70,22 @@ bool Equal(float A, float B);                                                   
 void GetAxesFromAngles(const Vector& Angles, Vector& Right, Vector& Forward, Vector& Up);   // rows 0, 1 and 2 of the rotation matrix
 Vector GetForwardFromAngles(const Vector& Angles);                                 // row 1 of the rotation matrix: the heading
 bool IntersectSegmentSphere(const Vector& Start, const Vector& End, const Vector& Center, float Radius);   // does the segment touch the sphere; a start inside is a hit, a zero-length segment never is
+
+// The two products of the draw pass, run for every entity and every line end: inline, so that
+// callers in other units pay no call for them.
+inline Matrix Matrix::operator*(const Matrix& Other) const
+{
+    Matrix Result;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            Result.m[i][j] = m[i][0] * Other.m[0][j] + m[i][1] * Other.m[1][j] + m[i][2] * Other.m[2][j] + m[i][3] * Other.m[3][j];
+    return Result;
+}
+
+inline Vector4 Matrix::TransformVector4(const Vector4& P) const
+{
+    float Out[4];
+    for (int j = 0; j < 4; ++j)
+        Out[j] = P.x * m[0][j] + P.y * m[1][j] + P.z * m[2][j] + P.w * m[3][j];
+    return Vector4(Out[0], Out[1], Out[2], Out[3]);
+}

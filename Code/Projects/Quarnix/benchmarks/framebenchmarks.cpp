@@ -1,6 +1,8 @@
 // framebenchmarks -- whole frames of a busy late wave, run headless: time per frame, frames per
 // second and engine allocations per frame.
 //
+// Also 30 000 frames of scripted play, for what the audio system costs over a long run.
+//
 // Two audio systems are compared: the silent one of headless runs (each sound played is a new
 // instance, allocated by the audio system) and one that ignores every call, which leaves only the
 // game's own allocations. Every frame starts from the same busy field: all ten ships and three bosses live around the
@@ -17,6 +19,8 @@
 #include "memoryconsole.h"
 #include "memorymanager.h"
 #include "nullaudiosystem.h"
+#include "options.h"
+#include "platformkeys.h"
 #include "platformmessagebox.h"
 #include "randomgenerator.h"
 #include "shots.h"
@@ -36,13 +40,15 @@ IAudioSystem* GetSilentAudioSystem()
     return s_pSilent;
 }
 
-// Built once: content from a fixed seed, a memory screen, fixed frames of 1/60 s.
+// Built once, as a headless run has it: content from a fixed seed, a memory screen, fixed frames of
+// 1/60 s, no yield.
 void StartHeadless()
 {
     static bool s_Started = false;
     if (s_Started)
         return;
     s_Started = true;
+    g_Options.m_Headless = true;
     static MemoryConsole s_Screen;
     PlatformSetStdConsoleOutput(&s_Screen);
     SetMessageBoxHandler([](const char*, const char*) { return EMBR_Ignore; });
@@ -131,6 +137,69 @@ void BM_BusyLateWaveFrameWithoutAudio(benchmark::State& State)
     RunBusyFrames(State, &s_NullAudio);
 }
 BENCHMARK(BM_BusyLateWaveFrameWithoutAudio)->Unit(benchmark::kMicrosecond);
+
+// Keys by frame number: fire every 8 frames, turn and fly forward in bursts, Enter every 600
+// frames (a restart whenever the player is dead).
+class ScriptedPlay : public IKeyStateSource
+{
+public:
+    void Poll() override { ++m_Frame; }
+    bool IsKeyDown(unsigned Key) const override
+    {
+        switch (Key)
+        {
+        case EVK_Space: return m_Frame % 8 == 0;
+        case 'E': return m_Frame % 40 < 6;
+        case 'W': return m_Frame % 300 < 50;
+        case EVK_Enter: return m_Frame % 600 == 0;
+        default: return false;
+        }
+    }
+    void ReadKeys(SKeySnapshot& Keys) const override { ReadEachKey(*this, Keys); }
+
+    int m_Frame = 0;
+};
+
+// 30 000 frames of scripted play from a fixed seed, through deaths, restarts and several waves, with
+// the given audio system; the highest wave reached is a counter.
+void RunScriptedPlay(benchmark::State& State, IAudioSystem* pAudioSystem)
+{
+    const int kFrames = 30000;
+    g_AudioSystem = pAudioSystem;
+    StartHeadless();
+    ScriptedPlay Keys;
+    IKeyStateSource* pPrevious = GetKeyStateSource();
+    SetKeyStateSource(&Keys);
+    int HighestWave = 0;
+    for (auto _ : State)
+    {
+        SeedRandom(20240611);
+        Keys.m_Frame = 0;
+        g_Running = true;
+        StartGame();
+        for (int Frame = 0; Frame < kFrames; ++Frame)
+        {
+            if (!RunFrame())
+                StartGame();
+            HighestWave = g_WaveNumber > HighestWave ? g_WaveNumber : HighestWave;
+        }
+    }
+    SetKeyStateSource(pPrevious);
+    State.counters["waves"] = double(HighestWave);
+}
+
+void BM_ScriptedPlay30000Frames(benchmark::State& State)
+{
+    RunScriptedPlay(State, GetSilentAudioSystem());
+}
+BENCHMARK(BM_ScriptedPlay30000Frames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptedPlay30000FramesWithoutAudio(benchmark::State& State)
+{
+    static NullAudioSystem s_NullAudio;
+    RunScriptedPlay(State, &s_NullAudio);
+}
+BENCHMARK(BM_ScriptedPlay30000FramesWithoutAudio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,8 +4,10 @@
 // Each start runs quarnix (beside this executable, with its sound files, or the one QUARNIX_GAME
 // names) on a pseudo-terminal of 80 x 25 that answers the device-attributes query as a terminal
 // without the keyboard protocol does; the clock stops when the first frame's synchronized update has been written whole. The
-// program ends after that frame (--frames 1). Peak memory is the child's maximum resident set, for
-// the terminal start and for a headless minute of play.
+// program ends after that frame (--frames 1). It starts once as on this machine (no sound device),
+// once with a sound device: an ALSA default device that writes its samples to /dev/null, set by a
+// .asoundrc in a home folder of the benchmark's own. Peak memory is the child's maximum resident
+// set, for both terminal starts and for a headless minute of play.
 #include "programtestsupport.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
@@ -37,8 +40,9 @@ struct SRun
     long   m_PeakKb = 0;      // the child's maximum resident set
 };
 
-// Starts the program on a fresh pseudo-terminal and reads until its first frame is complete.
-SRun StartOnTerminal(const std::string& Program)
+// Starts the program on a fresh pseudo-terminal and reads until its first frame is complete; with
+// Home set, the program's HOME is that folder.
+SRun StartOnTerminal(const std::string& Program, const std::string& Home = std::string())
 {
     SRun Run;
     winsize Size = {};
@@ -55,6 +59,8 @@ SRun StartOnTerminal(const std::string& Program)
         if (chdir(Directory.c_str()) == 0)
         {
             setenv("TERM", "xterm-256color", 1);
+            if (!Home.empty())
+                setenv("HOME", Home.c_str(), 1);
             execl(Program.c_str(), Program.c_str(), "--frames", "1", "--seed", "1", static_cast<char*>(nullptr));
         }
         _exit(127);
@@ -96,13 +102,14 @@ SRun StartOnTerminal(const std::string& Program)
     return Run;
 }
 
-void BM_StartupToFirstPresent(benchmark::State& State)
+// Ten starts on a terminal, timed by hand; Home as for StartOnTerminal.
+void RunStarts(benchmark::State& State, const std::string& Home)
 {
     const std::string Program = FindProgram();
     long PeakKb = 0;
     for (auto _ : State)
     {
-        const SRun Run = StartOnTerminal(Program);
+        const SRun Run = StartOnTerminal(Program, Home);
         if (!Run.m_Ok)
         {
             State.SkipWithError(("no first frame from " + Program).c_str());
@@ -113,7 +120,39 @@ void BM_StartupToFirstPresent(benchmark::State& State)
     }
     State.counters["peak_kb"] = double(PeakKb);
 }
+
+void BM_StartupToFirstPresent(benchmark::State& State)
+{
+    RunStarts(State, std::string());
+}
 BENCHMARK(BM_StartupToFirstPresent)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A home whose ALSA default device plays into /dev/null: a sound device that opens anywhere.
+std::string MakeSoundDeviceHome()
+{
+    char Folder[] = "/tmp/quarnix-bench-XXXXXX";
+    if (!mkdtemp(Folder))
+        return std::string();
+    const std::string Home = Folder;
+    FILE* pFile = fopen((Home + "/.asoundrc").c_str(), "w");
+    if (!pFile)
+        return std::string();
+    fputs("pcm.!default { type file; slave.pcm \"null\"; file \"/dev/null\"; format \"raw\" }\n", pFile);
+    fclose(pFile);
+    return Home;
+}
+
+void BM_StartupToFirstPresentWithSoundDevice(benchmark::State& State)
+{
+    static const std::string s_Home = MakeSoundDeviceHome();
+    if (s_Home.empty())
+    {
+        State.SkipWithError("no home folder for the sound device");
+        return;
+    }
+    RunStarts(State, s_Home);
+}
+BENCHMARK(BM_StartupToFirstPresentWithSoundDevice)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // A minute of headless play at 60 frames per second, for the peak memory of a whole game.
 void BM_HeadlessMinutePeakMemory(benchmark::State& State)

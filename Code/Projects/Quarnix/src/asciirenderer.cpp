@@ -45,8 +45,11 @@ void ASCIIRenderer::Draw()
 
 void ASCIIRenderer::Clear()
 {
-    for (int i = 0; i < m_BufferSize.X * m_BufferSize.Y; ++i)
-        m_Buffer[i] = SCharInfo{' ', 0};
+    // Held in locals: a cell store could otherwise change the size or the pointer for the compiler.
+    SCharInfo* const pCells = m_Buffer;
+    const int NumCells = m_BufferSize.X * m_BufferSize.Y;
+    for (int i = 0; i < NumCells; ++i)
+        pCells[i] = SCharInfo{' ', 0};
 }
 
 void ASCIIRenderer::SetChar(char Character, int Attribute, int X, int Y)

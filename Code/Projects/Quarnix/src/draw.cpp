@@ -144,18 +144,29 @@ void DrawLine(int x0, int y0, int x1, int y1, char Character, unsigned char Colo
     if (FirstStep > LastStep)
         return;
 
-    const __int128 Covered = static_cast<__int128>(FirstStep) * dB;
-    const __int128 Moved = (2 * Covered + dA) / (2 * static_cast<__int128>(dA));
-    int64_t Error = static_cast<int64_t>(Covered - Moved * dA);
+    // A line that starts on screen enters at step 0, where nothing has moved yet.
+    int64_t Error = 0;
+    int64_t Moved = 0;
+    if (FirstStep > 0)
+    {
+        const __int128 Covered = static_cast<__int128>(FirstStep) * dB;
+        const __int128 WideMoved = (2 * Covered + dA) / (2 * static_cast<__int128>(dA));
+        Error = static_cast<int64_t>(Covered - WideMoved * dA);
+        Moved = static_cast<int64_t>(WideMoved);
+    }
     int64_t a = a0 + FirstStep * StepA;
-    int64_t b = b0 + static_cast<int64_t>(Moved) * StepB;
+    int64_t b = b0 + Moved * StepB;
 
+    // The cells are written directly, with the walk's own range test.
+    SCharInfo* const pCells = g_Renderer.m_Buffer;
+    const int64_t Columns = LastColumn + 1;
+    const SCharInfo Cell = SCharInfo{uint8_t(Character), uint8_t(Color)};
     for (int64_t Step = FirstStep; Step <= LastStep; ++Step)
     {
         const int64_t Column = Steep ? b : a;
         const int64_t Row = Steep ? a : b;
         if (Column >= 0 && Column <= LastColumn && Row >= 0 && Row <= LastRow)
-            g_Renderer.SetChar(Character, Color, static_cast<int>(Column), static_cast<int>(Row));
+            pCells[Row * Columns + Column] = Cell;
         Error += dB;
         if (2 * Error >= dA)
         {

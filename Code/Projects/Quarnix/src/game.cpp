@@ -9,6 +9,7 @@
 #include "enemies.h"
 #include "entities.h"
 #include "iaudiosystem.h"
+#include "options.h"
 #include "platformthread.h"
 #include "player.h"
 #include "replay.h"
@@ -89,7 +90,8 @@ bool RunFrame()
     DrawHud();                                      // heads-up text over the world
     DrawRadar();                                    // radar over everything
     g_Renderer.Draw();                              // the frame goes to the screen
-    PlatformYield();                                // rest of the time slice to other threads
+    if (!g_Options.m_Headless)                      // a headless run shows nothing: yielding only stretches it
+        PlatformYield();                            // rest of the time slice to other threads
     return true;
 }
 

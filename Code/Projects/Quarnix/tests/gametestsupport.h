@@ -27,6 +27,7 @@ class ScriptedKeys : public IKeyStateSource
 public:
     void Poll() override {}
     bool IsKeyDown(unsigned VirtualKey) const override { return VirtualKey < 256 && m_Down[VirtualKey]; }
+    void ReadKeys(SKeySnapshot& Keys) const override { ReadEachKey(*this, Keys); }
 
     void Press(unsigned VirtualKey) { m_Down[VirtualKey] = true; }
     void Release(unsigned VirtualKey) { m_Down[VirtualKey] = false; }

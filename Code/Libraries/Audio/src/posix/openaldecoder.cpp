@@ -1,5 +1,6 @@
 // openaldecoder -- sound files read through libsndfile, from a block of memory or a window of a file.
 #include "openalmixer_local.h"
+#include "silentmixer.h"
 
 #include <cstring>
 
@@ -118,23 +119,55 @@ static bool CanPlay(const SF_INFO& Info)
     return true;
 }
 
-ALuint DecodeSample(const void* pData, unsigned int NumBytes, SALSound& Sound)
+// A decoder over a whole file image that can play; null (with a message) otherwise.
+static SNDFILE* OpenMemoryDecoder(SMemoryInput& Input, SF_INFO& Info)
 {
-    SMemoryInput Input = { static_cast<const unsigned char*>(pData), sf_count_t(NumBytes), 0 };
     SF_VIRTUAL_IO Io = { MemoryLength, MemorySeek, MemoryRead, NoWrite, MemoryTell };
-    SF_INFO Info;
     memset(&Info, 0, sizeof(Info));
     SNDFILE* pDecoder = sf_open_virtual(&Io, SFM_READ, &Info, &Input);
     if (!pDecoder)
     {
         PrintAudioMessage("Audio: cannot decode a sound: %s\n", sf_strerror(nullptr));
-        return 0;
+        return nullptr;
     }
     if (!CanPlay(Info))
     {
         sf_close(pDecoder);
-        return 0;
+        return nullptr;
     }
+    return pDecoder;
+}
+
+// A sample of NumFrames frames fits one OpenAL buffer; says why not otherwise.
+static bool CanHoldSample(long long NumFrames, int NumChannels)
+{
+    if (NumFrames == 0 || NumFrames * NumChannels * 2 > 0x7FFFFFFF)
+    {
+        PrintAudioMessage("Audio: a sound holds %s\n", NumFrames ? "too many samples" : "no samples");
+        return false;
+    }
+    return true;
+}
+
+// The frames a decoder gives from where it stands to the end, read and dropped: what plays, whatever
+// the header says.
+static long long CountFrames(SNDFILE* pDecoder, int NumChannels)
+{
+    short Scratch[kStreamBufferFrames * 2];
+    long long NumFrames = 0;
+    sf_count_t Read;
+    while ((Read = sf_readf_short(pDecoder, Scratch, kStreamBufferFrames * 2 / NumChannels)) > 0)
+        NumFrames += Read;
+    return NumFrames;
+}
+
+ALuint DecodeSample(const void* pData, unsigned int NumBytes, SALSound& Sound)
+{
+    SMemoryInput Input = { static_cast<const unsigned char*>(pData), sf_count_t(NumBytes), 0 };
+    SF_INFO Info;
+    SNDFILE* pDecoder = OpenMemoryDecoder(Input, Info);
+    if (!pDecoder)
+        return 0;
 
     // Decoded in blocks into a growing buffer: the frame count in a file's header may lie.
     long long Capacity = kStreamBufferFrames;
@@ -156,9 +189,8 @@ ALuint DecodeSample(const void* pData, unsigned int NumBytes, SALSound& Sound)
         NumFrames += Read;
     }
     sf_close(pDecoder);
-    if (NumFrames == 0 || NumFrames * Info.channels * 2 > 0x7FFFFFFF)
+    if (!CanHoldSample(NumFrames, Info.channels))
     {
-        PrintAudioMessage("Audio: a sound holds %s\n", NumFrames ? "too many samples" : "no samples");
         delete[] pSamples;
         return 0;
     }
@@ -222,4 +254,50 @@ int ReadStreamFrames(SALSound& Sound, short* pSamples)
         Rewound = true;
     }
     return Frames;
+}
+
+// ---- measuring, for the silent mixer ----
+
+bool MeasureSampleSound(const void* pData, unsigned int NumBytes, SSoundMeasure& Measure)
+{
+    if (!pData || NumBytes == 0)
+        return false;
+    SMemoryInput Input = { static_cast<const unsigned char*>(pData), sf_count_t(NumBytes), 0 };
+    SF_INFO Info;
+    SNDFILE* pDecoder = OpenMemoryDecoder(Input, Info);
+    if (!pDecoder)
+        return false;
+    long long NumFrames = CountFrames(pDecoder, Info.channels);
+    sf_close(pDecoder);
+    if (!CanHoldSample(NumFrames, Info.channels))
+        return false;
+    Measure.m_NumFrames = NumFrames;
+    Measure.m_SampleRate = Info.samplerate;
+    return true;
+}
+
+bool MeasureStreamSound(const char* pPath, unsigned int FileOffset, unsigned int Length, SSoundMeasure& Measure)
+{
+    if (!pPath || Length == 0)
+        return false;
+    SALSound Sound = SALSound();
+    Sound.m_Window.m_File = fopen(pPath, "rb");
+    if (!Sound.m_Window.m_File)
+    {
+        PrintAudioMessage("Audio: cannot open the stream %s\n", pPath);
+        return false;
+    }
+    Sound.m_Window.m_Start = long(FileOffset);
+    Sound.m_Window.m_Length = long(Length);
+    SNDFILE* pDecoder = nullptr;
+    if (fseek(Sound.m_Window.m_File, Sound.m_Window.m_Start, SEEK_SET) == 0)
+        pDecoder = OpenWindowDecoder(Sound);
+    if (pDecoder)
+    {
+        Measure.m_NumFrames = CountFrames(pDecoder, Sound.m_NumChannels);
+        Measure.m_SampleRate = Sound.m_SampleRate;
+        sf_close(pDecoder);
+    }
+    fclose(Sound.m_Window.m_File);
+    return pDecoder != nullptr;
 }

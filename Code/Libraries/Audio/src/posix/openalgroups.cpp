@@ -2,7 +2,8 @@
 //
 // A group is an auxiliary effect slot; a reverb is an EAX reverb effect with a low-pass filter for
 // the dry level. A voice in a group whose slot holds a reverb sends to the slot and takes the
-// filter on its direct path.
+// filter on its direct path. The slot is made when the first voice joins the group: a slot holding
+// a reverb costs its memory and is run on every mix whether anything is sent to it or not.
 #include "openalmixer_local.h"
 
 #include <cmath>
@@ -68,8 +69,26 @@ void OpenALMixer::SetChannelGroup(MixerChannel Channel, MixerGroup Group)
     SALVoice* pVoice = FindVoice(Channel);
     if (!pVoice)
         return;
-    pVoice->m_Group = m_Groups.Find(Group) ? Group : 0;
+    SALGroup* pGroup = m_Groups.Find(Group);
+    pVoice->m_Group = pGroup ? Group : 0;
+    if (pGroup && !pGroup->m_Slot && m_HasEffects)
+        MakeGroupSlot(*pGroup);
     ApplyRouting(*pVoice);
+}
+
+// The group's slot, holding its reverb when it has one; without a slot the group stays silent.
+void OpenALMixer::MakeGroupSlot(SALGroup& Group)
+{
+    alGetError();
+    alGenAuxiliaryEffectSlots(1, &Group.m_Slot);
+    if (alGetError() != AL_NO_ERROR)
+    {
+        Group.m_Slot = 0;
+        return;
+    }
+    SALDSP* pDSP = m_DSPs.Find(Group.m_DSP);
+    if (pDSP)
+        alAuxiliaryEffectSloti(Group.m_Slot, AL_EFFECTSLOT_EFFECT, ALint(pDSP->m_Effect));
 }
 
 MixerGroup OpenALMixer::CreateChannelGroup(const char*)
@@ -82,13 +101,6 @@ MixerGroup OpenALMixer::CreateChannelGroup(const char*)
         return 0;
     pGroup->m_DSP = 0;
     pGroup->m_Slot = 0;
-    if (m_HasEffects)
-    {
-        alGetError();
-        alGenAuxiliaryEffectSlots(1, &pGroup->m_Slot);
-        if (alGetError() != AL_NO_ERROR)
-            pGroup->m_Slot = 0;
-    }
     return Handle;
 }
 

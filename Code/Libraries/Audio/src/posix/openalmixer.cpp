@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 static const int kRenderBlockFrames = 1024;     // streams refill between blocks of a long loopback render
-static const float kMaxRenderStep = 10.0f;      // a longer gap (a stopped process) is cut to this
 static const int kMaxGroups = 4;
 static const int kMaxDSPs = 4;
 
@@ -60,8 +59,7 @@ OpenALMixer::OpenALMixer(EMixerOutput Output, const char* pWavFile)
     , m_Sounds(HandlePool<SALSound>::kMaxSlots)
     , m_Groups(kMaxGroups)
     , m_DSPs(kMaxDSPs)
-    , m_ElapsedTime(0.0)
-    , m_RenderedFrames(0)
+    , m_Clock()
     , m_RenderBuffer(new float[kRenderBlockFrames * 2])
     , m_RenderCallback(nullptr)
     , m_RenderUserData(nullptr)
@@ -218,13 +216,15 @@ bool OpenALMixer::Init(int MaxChannels)
     if (MaxChannels > HandlePool<SALVoice>::kMaxSlots)
         MaxChannels = HandlePool<SALVoice>::kMaxSlots;
 
-    if (m_Output == EMO_Device && !OpenDevice(MaxChannels))
+    if (m_Output != EMO_Loopback && !OpenDevice(MaxChannels))
     {
         // Said once per run: a test or a tool may make many mixers.
         static bool s_Told = false;
         if (!s_Told)
             PlatformDebugOutput("Audio: no sound device could be opened; the game runs without sound.\n");
         s_Told = true;
+        if (m_Output == EMO_DeviceOnly)
+            return false;
     }
     if (!m_Context && !OpenLoopbackDevice(MaxChannels))
     {
@@ -303,19 +303,13 @@ void OpenALMixer::Update(float ElapsedSeconds)
         return;
     if (m_IsLoopback)
     {
-        float Step = ElapsedSeconds;
-        if (!(Step > 0.0f))
-            Step = 0.0f;
-        if (Step > kMaxRenderStep)
-            Step = kMaxRenderStep;
-        m_ElapsedTime += Step;
-        unsigned long long Target = (unsigned long long)(m_ElapsedTime * kSampleRate);
-        while (m_RenderedFrames < Target)
+        unsigned long long Remaining = m_Clock.Advance(ElapsedSeconds);
+        while (Remaining > 0)
         {
-            unsigned long long Remaining = Target - m_RenderedFrames;
             int Frames = Remaining < (unsigned long long)kRenderBlockFrames ? int(Remaining) : kRenderBlockFrames;
             RefillStreams();
             RenderFrames(Frames);
+            Remaining -= (unsigned long long)Frames;
         }
     }
     RefillStreams();
@@ -327,7 +321,6 @@ void OpenALMixer::Update(float ElapsedSeconds)
 void OpenALMixer::RenderFrames(int NumFrames)
 {
     alcRenderSamplesSOFT(static_cast<ALCdevice*>(m_Device), m_RenderBuffer, NumFrames);
-    m_RenderedFrames += (unsigned long long)NumFrames;
     if (m_RenderCallback)
         m_RenderCallback(m_RenderUserData, m_RenderBuffer, NumFrames);
     if (m_WavFile)

@@ -2,8 +2,8 @@
 //
 // Voices are a fixed pool of sources made at Init. Pan is the direction of a source placed on a
 // circle around the listener (OpenAL's own distance model is off: gains come from the caller). The
-// reverb group is an auxiliary effect slot holding an EAX reverb; its channels send to the slot and
-// take the dry level as a direct filter. Sample sounds are decoded whole into one buffer; a stream
+// reverb group is an auxiliary effect slot holding an EAX reverb, made when its first channel joins;
+// its channels send to the slot and take the dry level as a direct filter. Sample sounds are decoded whole into one buffer; a stream
 // keeps four buffers of 4096 frames queued, refilled by Update on the caller's thread.
 //
 // Channel states advance in Update: between two updates every query sees the same state.
@@ -12,15 +12,18 @@
 // each Update renders exactly the elapsed time given, then hands the samples (stereo float, 44.1 kHz)
 // to a render callback and a WAV file when set, or drops them. So channels play and end in time
 // without a device, and a captured mix is in step with the frames that made it. A device that cannot
-// be opened falls back to the loopback device, once saying so on the debug output.
+// be opened falls back to the loopback device, once saying so on the debug output, unless the mixer
+// was made for the device only: then Init fails, and the caller plays on without mixing.
 #pragma once
 
 #include "handlepool.h"
 #include "mixer.h"
+#include "mixervalues.h"
 
 enum EMixerOutput
 {
     EMO_Device,     // the default sound device; the loopback device when there is none
+    EMO_DeviceOnly, // the default sound device; Init fails when there is none
     EMO_Loopback,   // always the loopback device, rendered by Update
 };
 
@@ -56,13 +59,13 @@ void ConvertReverbParameters(const float* pParameters, SEFXReverb& Reverb);
 class OpenALMixer : public IMixer
 {
 public:
-    static const int kSampleRate = 44100;   // output rate of the loopback device
+    static const int kSampleRate = MixerClock::kSampleRate;   // output rate of the loopback device
 
     explicit OpenALMixer(EMixerOutput Output, const char* pWavFile = nullptr);   // pWavFile: opened by Init, as OpenWavFile
     ~OpenALMixer() override;                                                    // closes the device and the WAV file
 
     // openalmixer.cpp: the device and the frame
-    bool Init(int MaxChannels) override;                                        // the device, else the loopback device; one source per voice
+    bool Init(int MaxChannels) override;                                        // the device, else (not EMO_DeviceOnly) the loopback device; one source per voice
     void Update(float ElapsedSeconds) override;                                 // loopback: renders the time; refills streams, notes ended voices
 
     // openalvoices.cpp: sounds, and the voices that play them
@@ -84,7 +87,7 @@ public:
 
     // openalgroups.cpp: the effect group and its reverb
     void SetChannelGroup(MixerChannel Channel, MixerGroup Group) override;      // sends to the group's slot, or to none
-    MixerGroup CreateChannelGroup(const char* pName) override;                  // an auxiliary effect slot when EFX is there
+    MixerGroup CreateChannelGroup(const char* pName) override;                  // its effect slot waits for its first voice
     void ReleaseChannelGroup(MixerGroup Group) override;                        // its voices sent nowhere, its slot deleted
     MixerDSP CreateReverbDSP() override;                                        // an EAX reverb and a dry-level filter
     void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // the reverb into the group's slot
@@ -120,6 +123,7 @@ private:
     // openalgroups.cpp: the effect group and its reverb
     void ApplyRouting(SALVoice& Voice);                                         // sends the voice through its group's effect, or not
     void ApplyRoutingToGroup(MixerGroup Group);                                 // every voice of the group
+    void MakeGroupSlot(SALGroup& Group);                                        // the group's effect slot, with its reverb in it
     void ClearGroupEffect(MixerGroup Group);                                    // a group its reverb left: empty slot, voices sent straight
     void ApplyDSP(SALDSP& DSP);                                                 // loads the parameters into OpenAL's effect and filter
 
@@ -133,8 +137,7 @@ private:
     HandlePool<SALSound> m_Sounds;
     HandlePool<SALGroup> m_Groups;
     HandlePool<SALDSP> m_DSPs;
-    double m_ElapsedTime;                 // loopback: seconds rendered or owed since Init
-    unsigned long long m_RenderedFrames;  // loopback: frames rendered since Init
+    MixerClock m_Clock;                   // loopback: the frames owed to each Update
     float* m_RenderBuffer;
     MixerRenderCallback m_RenderCallback;
     void* m_RenderUserData;

@@ -1,18 +1,23 @@
-// openalmixerfactory -- the POSIX mixer: OpenAL Soft on the sound device, or the loopback device.
+// openalmixerfactory -- the POSIX mixer: OpenAL Soft on the sound device or the loopback device, or
+// the silent mixer when nobody listens.
 #include "mixerfactory.h"
 
 #include "openalmixer.h"
+#include "silentmixer.h"
 
-// A WAV capture and a silent run both render through the loopback device, in step with Update; the
-// capture also writes what it renders.
+// A WAV capture renders through the loopback device, in step with Update, and writes what it renders.
 bool CanWriteAudioWavFile()
 {
     return true;
 }
 
+// The device only: when none opens, Init fails and the audio system keeps time silently instead of
+// rendering a mix that nobody hears.
 IMixer* CreatePlatformMixer(const SAudioOutput& Output)
 {
     if (Output.m_Kind == EAO_Device)
-        return new OpenALMixer(EMO_Device);
-    return new OpenALMixer(EMO_Loopback, Output.m_Kind == EAO_WavFile ? Output.m_pWavFile : nullptr);
+        return new OpenALMixer(EMO_DeviceOnly);
+    if (Output.m_Kind == EAO_WavFile)
+        return new OpenALMixer(EMO_Loopback, Output.m_pWavFile);
+    return new SilentMixer();
 }

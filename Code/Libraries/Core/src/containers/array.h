@@ -89,7 +89,7 @@ Array<T>::~Array()
 }
 
 template <typename T>
-T& Array<T>::operator[](unsigned Index)
+inline T& Array<T>::operator[](unsigned Index)   // inline: every game loop reads through it
 {
     ASSERTDESC(Index < m_Size, "Array index out of bounds.");
     if (Index >= m_Size)
@@ -98,7 +98,7 @@ T& Array<T>::operator[](unsigned Index)
 }
 
 template <typename T>
-const T& Array<T>::operator[](unsigned Index) const
+inline const T& Array<T>::operator[](unsigned Index) const
 {
     ASSERTDESC(Index < m_Size, "Array index out of bounds.");
     if (Index >= m_Size)

@@ -1,6 +1,9 @@
 // memoryconsole -- a console screen kept in memory.
 #include "memoryconsole.h"
 
+#include <algorithm>
+#include <cstring>
+
 static const SCharInfo kBlankCell = {' ', 0};
 
 MemoryConsole::MemoryConsole()
@@ -38,18 +41,17 @@ bool MemoryConsole::WriteOutput(const SCharInfo* pBuffer, SCoord BufferSize, SCo
 {
     if (!pBuffer || BufferSize.X < 1 || BufferSize.Y < 1)
         return false;
-    for (int Row = WriteRegion.Top; Row <= WriteRegion.Bottom; ++Row)
+    // The region cut once to the screen and to the source buffer; then whole rows are copied.
+    const int ColumnShift = WriteRegion.Left - BufferCoord.X;   // screen column of source column 0
+    const int RowShift = WriteRegion.Top - BufferCoord.Y;       // screen row of source row 0
+    const int Left = std::max({int(WriteRegion.Left), 0, ColumnShift});
+    const int Right = std::min({int(WriteRegion.Right), m_Size.X - 1, ColumnShift + BufferSize.X - 1});
+    const int Top = std::max({int(WriteRegion.Top), 0, RowShift});
+    const int Bottom = std::min({int(WriteRegion.Bottom), m_Size.Y - 1, RowShift + BufferSize.Y - 1});
+    for (int Row = Top; Row <= Bottom && Left <= Right; ++Row)
     {
-        int SourceRow = BufferCoord.Y + Row - WriteRegion.Top;
-        if (Row < 0 || Row >= m_Size.Y || SourceRow < 0 || SourceRow >= BufferSize.Y)
-            continue;
-        for (int Column = WriteRegion.Left; Column <= WriteRegion.Right; ++Column)
-        {
-            int SourceColumn = BufferCoord.X + Column - WriteRegion.Left;
-            if (Column < 0 || Column >= m_Size.X || SourceColumn < 0 || SourceColumn >= BufferSize.X)
-                continue;
-            m_pCells[Row * m_Size.X + Column] = pBuffer[SourceRow * BufferSize.X + SourceColumn];
-        }
+        const SCharInfo* pSource = pBuffer + (Row - RowShift) * BufferSize.X + (Left - ColumnShift);
+        memcpy(m_pCells + Row * m_Size.X + Left, pSource, size_t(Right - Left + 1) * sizeof(SCharInfo));
     }
     ++m_WriteCount;
     return true;

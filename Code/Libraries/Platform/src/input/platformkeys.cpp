@@ -21,6 +21,5 @@ void PlatformReadKeys(SKeySnapshot* pKeys)
         return;
     }
     s_KeySource->Poll();
-    for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
-        pKeys->m_Down[Key] = s_KeySource->IsKeyDown(Key);
+    s_KeySource->ReadKeys(*pKeys);
 }

@@ -8,20 +8,30 @@
 
 #include "virtualkeys.h"
 
-class IKeyStateSource
-{
-public:
-    virtual ~IKeyStateSource() {}
-    virtual void Poll() = 0;                               // takes in pending input; called once before a frame's reads
-    virtual bool IsKeyDown(unsigned VirtualKey) const = 0; // true while the key (0 to 255) is held
-};
-
 // Every key's state at one moment, by key code.
 struct SKeySnapshot
 {
     bool m_Down[kNumVirtualKeys] = {};   // true while the key is held
 };
 
+class IKeyStateSource
+{
+public:
+    virtual ~IKeyStateSource() {}
+    virtual void Poll() = 0;                                   // takes in pending input; called once before a frame's reads
+    virtual bool IsKeyDown(unsigned VirtualKey) const = 0;     // true while the key (0 to 255) is held
+    virtual void ReadKeys(SKeySnapshot& Keys) const = 0;       // every key at once, as IsKeyDown answers: one call a frame
+};
+
+// Every key of Source through its own IsKeyDown, bound when compiled rather than looked up per key:
+// what a source's ReadKeys is made of.
+template <typename TSource>
+void ReadEachKey(const TSource& Source, SKeySnapshot& Keys)
+{
+    for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
+        Keys.m_Down[Key] = Source.TSource::IsKeyDown(Key);
+}
+
 void             SetKeyStateSource(IKeyStateSource* pSource);   // installs the source (null: every key up)
 IKeyStateSource* GetKeyStateSource();                           // the installed source, or null
-void             PlatformReadKeys(SKeySnapshot* pKeys);         // polls the installed source once, then reads every key (all up without one)
+void             PlatformReadKeys(SKeySnapshot* pKeys);         // polls the installed source once, then reads every key in one call (all up without one)

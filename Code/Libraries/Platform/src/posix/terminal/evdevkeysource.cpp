@@ -123,3 +123,8 @@ bool EvdevKeySource::IsKeyDown(unsigned VirtualKey) const
 {
     return VirtualKey < 256 && m_Down[VirtualKey];
 }
+
+void EvdevKeySource::ReadKeys(SKeySnapshot& Keys) const
+{
+    ReadEachKey(*this, Keys);
+}

@@ -22,6 +22,7 @@ public:
 
     void Poll() override;                                  // reads the key bitmaps of all devices
     bool IsKeyDown(unsigned VirtualKey) const override;    // held on any device at the last Poll
+    void ReadKeys(SKeySnapshot& Keys) const override;     // every key at once
 
     static unsigned MapLinuxKeyCode(unsigned Code);        // a Linux key code (below 128) to a virtual-key code, 0 when none
 

@@ -149,6 +149,11 @@ void KeySource::ForgetPresses()
         m_Frame.Forget(Key, m_LatchedX11 && m_pX11 ? m_pX11->GetPressCount(Key) : m_State.GetPressCount(Key));
 }
 
+void KeySource::ReadKeys(SKeySnapshot& Keys) const
+{
+    ReadEachKey(*this, Keys);
+}
+
 void KeySource::FeedBytes(const unsigned char* pBytes, unsigned Length)
 {
     m_NowUs = m_Clock();

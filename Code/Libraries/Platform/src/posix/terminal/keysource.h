@@ -68,6 +68,7 @@ public:
 
     void Poll() override;                                   // one frame's read: all waiting input, timeouts settled, the frame's keys latched; never blocks
     bool IsKeyDown(unsigned VirtualKey) const override;     // down at the last Poll (a press since the Poll before counts, see keyframelatch.h)
+    void ReadKeys(SKeySnapshot& Keys) const override;       // every key at once, as IsKeyDown answers
 
     void SetWriteFunction(KeyInputWriteFunction Write, void* pContext);   // where queries and flags go (null: the input fd)
     void SetReplyHandler(KeyReplyHandler Handler, void* pContext);       // receives every terminal reply (DA1, mode and cursor reports ...)

@@ -11,3 +11,8 @@ bool AsyncKeySource::IsKeyDown(unsigned VirtualKey) const
 {
     return VirtualKey < 256 && (GetAsyncKeyState(int(VirtualKey)) & 0x8000) != 0;
 }
+
+void AsyncKeySource::ReadKeys(SKeySnapshot& Keys) const
+{
+    ReadEachKey(*this, Keys);
+}

@@ -11,4 +11,5 @@ class AsyncKeySource : public IKeyStateSource
 public:
     void Poll() override;                                 // nothing to take in: each query asks the system
     bool IsKeyDown(unsigned VirtualKey) const override;   // bit 15 of GetAsyncKeyState
+    void ReadKeys(SKeySnapshot& Keys) const override;    // every key at once
 };

@@ -79,3 +79,8 @@ bool ConsoleKeySource::IsKeyDown(unsigned VirtualKey) const
 {
     return m_State.IsDown(VirtualKey);
 }
+
+void ConsoleKeySource::ReadKeys(SKeySnapshot& Keys) const
+{
+    ReadEachKey(*this, Keys);
+}

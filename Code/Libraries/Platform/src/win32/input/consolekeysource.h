@@ -38,6 +38,7 @@ public:
 
     void Poll() override;                            // reads every pending input event without waiting
     bool IsKeyDown(unsigned VirtualKey) const override;
+    void ReadKeys(SKeySnapshot& Keys) const override;   // every key at once
 
 private:
     void*           m_InputHandle;

@@ -1,0 +1,104 @@
+// silentmixer -- a mixer that keeps time and mixes nothing, for a run that nobody hears.
+//
+// Rendering a mix nobody hears costs more than the rest of a frame. This mixer only counts: each
+// Update owes the elapsed time in output frames as the loopback device would render it (see
+// MixerClock), and every channel that is not held paused moves on through its sound by that many
+// output frames, in the resampler's fixed-point steps of its own rate. A channel ends once it has
+// passed its sound's last frame, a looping one goes round, a stream keeps its position. So channels
+// start, end and are taken over on the same Update as with a rendered mix, and queries answer the
+// same. Volume, pan, groups and reverbs are accepted and change nothing.
+//
+// What a sound holds is measured by the platform's decoder, which reads it through once: the frames
+// that would really play, whatever its header says.
+#pragma once
+
+#include "handlepool.h"
+#include "mixer.h"
+#include "mixervalues.h"
+
+// How long a sound plays: the frames its decoder gives, at its own rate.
+struct SSoundMeasure
+{
+    long long m_NumFrames = 0;
+    int m_SampleRate = 0;
+};
+
+// The platform's decoder (posix/openaldecoder.cpp, win32/wavemeasure.cpp).
+bool MeasureSampleSound(const void* pData, unsigned int NumBytes, SSoundMeasure& Measure);   // a whole file image; false (with a message) when it cannot play
+bool MeasureStreamSound(const char* pPath, unsigned int FileOffset, unsigned int Length,
+                        SSoundMeasure& Measure);                                            // a window of a file; false (with a message) when it cannot play
+
+struct SSilentVoice;
+
+struct SSilentSound
+{
+    bool m_IsStream = false;
+    bool m_Looping = false;
+    SSoundMeasure m_Measure;
+    long long m_Step = 0;                      // resampler step per output frame, in 1/kPositionOne of a frame
+    SSilentVoice* m_StreamVoice = nullptr;     // a stream plays on one voice at a time
+};
+
+struct SSilentVoice
+{
+    SSilentSound* m_Sound = nullptr;           // null when the voice is free
+    bool m_Paused = false;
+    bool m_Ended = false;                      // found past its end by the last Update
+    MixerGroup m_Group = 0;
+    unsigned long long m_StartOrder = 0;
+    int m_Index = 0;                           // its slot among the mixer's voices
+    long long m_Position = 0;                  // in 1/kPositionOne of a frame of its sound
+};
+
+class SilentMixer : public IMixer
+{
+public:
+    static constexpr int kPositionBits = 12;                    // the resampler's fraction bits
+    static constexpr long long kPositionOne = 1LL << kPositionBits;
+
+    SilentMixer();
+    ~SilentMixer() override;
+
+    bool Init(int MaxChannels) override;                                        // MaxChannels voices; no device
+    void Update(float ElapsedSeconds) override;                                 // playing channels move on by the frames owed; ended ones noted
+
+    MixerSound CreateSampleSound(const void* pData, unsigned int NumBytes,
+                                 bool Looping) override;                        // measured, not kept
+    MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset,
+                                 unsigned int Length, bool Looping) override;   // measured; the file is not kept open
+    void ReleaseSound(MixerSound Sound) override;                               // frees its voices
+    unsigned int GetSoundLength(MixerSound Sound) override;                     // frames over the sample rate
+    MixerChannel PlaySound(MixerSound Sound, bool Paused) override;             // a free voice, or the oldest one taken over
+    int GetChannelsPlaying() override;                                          // voices not found ended by the last Update
+    void SetChannelPaused(MixerChannel Channel, bool Paused) override;          // a paused channel stands still
+    bool GetChannelPaused(MixerChannel Channel) override;                       // as last set
+    bool IsChannelPlaying(MixerChannel Channel) override;                       // not found ended by the last Update
+    void StopChannel(MixerChannel Channel) override;                            // frees the voice
+    void SetChannelVolume(MixerChannel Channel, float Volume) override;         // nothing to hear
+    void SetChannelPan(MixerChannel Channel, float Pan) override;               // nothing to hear
+    void SetChannelGroup(MixerChannel Channel, MixerGroup Group) override;      // remembered, changes nothing
+    unsigned int GetChannelPosition(MixerChannel Channel) override;             // frames passed, round a loop, over the rate
+
+    MixerGroup CreateChannelGroup(const char* pName) override;                  // a handle and nothing else
+    void ReleaseChannelGroup(MixerGroup Group) override;                        // its voices go back to no group
+    MixerDSP CreateReverbDSP() override;                                        // a handle and nothing else
+    void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // nothing to hear
+    void SetDSPParameter(MixerDSP DSP, int Index, float Value) override;        // nothing to hear
+    void ReleaseDSP(MixerDSP DSP) override;                                     // frees the handle
+
+private:
+    SilentMixer(const SilentMixer&);
+    SilentMixer& operator=(const SilentMixer&);
+
+    MixerSound AddSound(const SSoundMeasure& Measure, bool IsStream, bool Looping);   // a measured sound's handle
+    SSilentVoice* FindVoice(MixerChannel Channel);                              // the live voice a channel names; frees it when ended
+    void FreeVoice(SSilentVoice& Voice);                                        // its handle goes stale
+
+    bool m_Initialised;
+    MixerClock m_Clock;
+    HandlePool<SSilentVoice> m_Voices;
+    unsigned long long m_PlayCount;            // orders voices by start, for taking over the oldest
+    HandlePool<SSilentSound> m_Sounds;
+    HandlePool<MixerDSP> m_Groups;             // each group's item is unused: only the handle counts
+    HandlePool<MixerGroup> m_DSPs;             // likewise
+};

@@ -1,0 +1,102 @@
+// silentmixergametests -- the silent mixer against a rendered mix: a long game gives every sound
+// instance the same life, frame for frame.
+#include "gametestsupport.h"
+
+#include "fmodaudiosystem.h"
+#include "openalmixer.h"
+#include "silentmixer.h"
+
+#include <algorithm>
+#include <map>
+#include <unistd.h>
+
+namespace
+{
+// One sound instance's life: the frames that first and last saw it registered, and when it went.
+struct SInstanceLife
+{
+    int m_Born;
+    int m_Deleted;
+    bool operator==(const SInstanceLife& Other) const { return m_Born == Other.m_Born && m_Deleted == Other.m_Deleted; }
+    bool operator<(const SInstanceLife& Other) const { return m_Born != Other.m_Born ? m_Born < Other.m_Born : m_Deleted < Other.m_Deleted; }
+};
+
+// What a run's audio system did: every instance's life, and the voices busy after every frame.
+struct SAudioRecord
+{
+    std::vector<SInstanceLife> m_Lives;
+    std::vector<int> m_ChannelsPlaying;
+    std::map<ISoundInstance*, int> m_Live;   // instance -> frame first seen
+    int m_Frame = 0;
+
+    static void OnDelete(void* pUserData, ISoundInstance* pInstance)
+    {
+        SAudioRecord& Record = *static_cast<SAudioRecord*>(pUserData);
+        Record.m_Lives.push_back(SInstanceLife{Record.m_Live[pInstance], Record.m_Frame});
+        Record.m_Live.erase(pInstance);
+    }
+};
+
+class SilentMixerGameTest : public GameTest
+{
+protected:
+    // Plays Frames frames of the same keys and seed through an audio system over pMixer: fire every
+    // 8 frames, turn and fly in bursts, Enter every 600 frames (a restart whenever dead).
+    static SAudioRecord Play(IMixer* pMixer, int Frames)
+    {
+        char Saved[4096];
+        EXPECT_NE(nullptr, getcwd(Saved, sizeof(Saved)));
+        EXPECT_EQ(0, chdir(QUARNIX_TESTS_SOUND_DIR));   // the sounds are opened by their plain names
+        SAudioRecord Record;
+        FMODAudioSystem Audio(pMixer);
+        Audio.AddInstanceDeleteCallback(SInstanceDeleteCallback{SAudioRecord::OnDelete, &Record});
+        g_AudioSystem = &Audio;
+        ScriptedKeys Keys;
+        SetKeyStateSource(&Keys);
+        RebuildContent();
+        SetStep(1.0f / 60.0f);
+        g_Running = true;
+        StartGame();
+        for (Record.m_Frame = 1; Record.m_Frame <= Frames; ++Record.m_Frame)
+        {
+            const int Frame = Record.m_Frame;
+            Keys.ReleaseAll();
+            if (Frame % 8 == 0)
+                Keys.Press(EVK_Space);
+            if (Frame % 40 < 6)
+                Keys.Press('E');
+            if (Frame % 300 < 50)
+                Keys.Press('W');
+            if (Frame % 600 == 0)
+                Keys.Press(EVK_Enter);
+            if (!RunFrame())
+                StartGame();
+            for (Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = Audio.m_SoundInstances.Begin(); Iter != Audio.m_SoundInstances.End(); ++Iter)
+                Record.m_Live.emplace(Iter.GetValue(), Frame);
+            Record.m_ChannelsPlaying.push_back(Audio.GetNumChannelsPlaying());
+        }
+        g_AudioSystem = nullptr;
+        EXPECT_EQ(0, chdir(Saved));
+        // Within a frame instances go in the order of their addresses, which differ between runs.
+        std::sort(Record.m_Lives.begin(), Record.m_Lives.end());
+        return Record;
+    }
+};
+}
+
+// Twenty thousand frames through waves, deaths and restarts: every instance is born and deleted on
+// the same frames, and the same voices are busy after every frame, as with the rendered mix.
+TEST_F(SilentMixerGameTest, InstancesLiveAsLongAsWithARenderedMix)
+{
+    const int kFrames = 20000;
+    SAudioRecord Rendered = Play(new OpenALMixer(EMO_Loopback), kFrames);
+    SAudioRecord Silent = Play(new SilentMixer(), kFrames);
+
+    ASSERT_GT(Rendered.m_Lives.size(), 1000u);
+    ASSERT_EQ(Rendered.m_Lives.size(), Silent.m_Lives.size());
+    for (size_t i = 0; i < Rendered.m_Lives.size(); ++i)
+        ASSERT_TRUE(Rendered.m_Lives[i] == Silent.m_Lives[i])
+            << "instance " << i << ": rendered " << Rendered.m_Lives[i].m_Born << " to " << Rendered.m_Lives[i].m_Deleted
+            << ", silent " << Silent.m_Lives[i].m_Born << " to " << Silent.m_Lives[i].m_Deleted;
+    EXPECT_EQ(Rendered.m_ChannelsPlaying, Silent.m_ChannelsPlaying);
+}

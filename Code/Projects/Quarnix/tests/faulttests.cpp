@@ -25,14 +25,6 @@ namespace
 const char* const kSoundFiles[] = {"boss.wav", "explosion.wav", "hit.wav", "powershot.wav", "pup.wav",
                                    "ship.wav",  "shot.wav",      "spawn.wav", "wave.wav"};
 
-size_t CountOf(const std::string& Text, const std::string& Part)
-{
-    size_t Count = 0;
-    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
-        ++Count;
-    return Count;
-}
-
 // Flies, turns and fires: the wave, spawn, ship and shot sounds all play within the run.
 const char kKeys[] =
     "1 W down\n"

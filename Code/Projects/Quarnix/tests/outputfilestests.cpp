@@ -19,22 +19,6 @@ namespace
 // Flies, turns and fires over the first seconds of a game.
 const char kKeys[] = "1 W down\n30 SPACE down\n31 SPACE up\n60 Q down\n100 Q up\n150 SPACE down\n151 SPACE up\n";
 
-uint32_t GetU32(const std::string& Bytes, size_t Offset)
-{
-    uint32_t Value = 0;
-    for (int i = 3; i >= 0; --i)
-        Value = Value << 8 | uint8_t(Bytes[Offset + size_t(i)]);
-    return Value;
-}
-
-size_t CountOf(const std::string& Text, const std::string& Part)
-{
-    size_t Count = 0;
-    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
-        ++Count;
-    return Count;
-}
-
 class OutputFilesTest : public ProgramTest
 {
 protected:
@@ -181,16 +165,21 @@ TEST_F(OutputFilesTest, RefusedRunLeavesTheAudioFileAlone)
     EXPECT_NE(access(PathOf("new.wav").c_str(), F_OK), 0);
 }
 
-// With standard input, output and error closed the recording cannot take descriptor 1 or 2: the
-// reports of the run (here a state that cannot be written) go nowhere, and the recording replays
-// to its end state.
+// With standard output or error closed the recording could take descriptor 1 or 2, and the
+// reports of the run (the missing sound files on standard output, a state that cannot be written on
+// standard error) would be written over it. Whichever is closed, the recording replays to its end.
 TEST_F(OutputFilesTest, ClosedStandardDescriptorsKeepReportsOutOfTheFiles)
 {
-    const std::string Command = "cd '" + m_Directory + "' && QUARNIX_ASSERT_ANSWER=ignore timeout 120 '" + m_Program +
-                                "' --headless --seed 5 --frames 200 --keys keys.txt --record game.qrp --state /dev/full "
-                                "<&- >&- 2>&-";
-    const int Status = std::system(Command.c_str());
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1) << Status;
-    EXPECT_EQ(Run("--replay game.qrp --state replayed.json"), 0) << Output();
-    EXPECT_EQ(ReadFile(PathOf("game.qrp")).find("quarnix:"), std::string::npos);
+    const char* const Closings[] = {">&-", "2>&-", "<&- >&- 2>&-"};
+    for (const char* pClosing : Closings)
+    {
+        const std::string Command = "cd '" + m_Directory + "' && QUARNIX_ASSERT_ANSWER=ignore timeout 120 '" +
+                                    m_Program + "' --headless --seed 5 --frames 200 --keys keys.txt --record game.qrp "
+                                    "--state /dev/full > out.txt 2>&1 " + pClosing;
+        const int Status = std::system(Command.c_str());
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1) << pClosing << ": " << Status;
+        EXPECT_EQ(Run("--replay game.qrp --state replayed.json"), 0) << pClosing << "\n" << Output();
+        EXPECT_EQ(ReadFile(PathOf("game.qrp")).find("quarnix:"), std::string::npos) << pClosing;
+        EXPECT_EQ(ReadFile(PathOf("game.qrp")).find("Couldn't open"), std::string::npos) << pClosing;
+    }
 }

@@ -24,14 +24,6 @@
 namespace
 {
 
-uint32_t GetU32(const std::string& Bytes, size_t Offset)
-{
-    uint32_t Value = 0;
-    for (int i = 3; i >= 0; --i)
-        Value = Value << 8 | uint8_t(Bytes[Offset + size_t(i)]);
-    return Value;
-}
-
 void PutU32(std::string* pBytes, size_t Offset, uint32_t Value)
 {
     for (int i = 0; i < 4; ++i)

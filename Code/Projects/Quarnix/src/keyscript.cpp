@@ -59,10 +59,10 @@ KeyScript::KeyScript()
 }
 
 // Orders events by frame, and by line within a frame: the file order of one frame's events.
-static int CompareEvents(const void* pLeft, const void* pRight)
+int KeyScript::CompareEvents(const void* pLeft, const void* pRight)
 {
-    const KeyScript::SKeyEvent& Left = *static_cast<const KeyScript::SKeyEvent*>(pLeft);
-    const KeyScript::SKeyEvent& Right = *static_cast<const KeyScript::SKeyEvent*>(pRight);
+    const SKeyEvent& Left = *static_cast<const SKeyEvent*>(pLeft);
+    const SKeyEvent& Right = *static_cast<const SKeyEvent*>(pRight);
     if (Left.m_Frame != Right.m_Frame)
         return Left.m_Frame < Right.m_Frame ? -1 : 1;
     return Left.m_Line < Right.m_Line ? -1 : Left.m_Line > Right.m_Line ? 1 : 0;

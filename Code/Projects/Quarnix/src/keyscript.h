@@ -27,6 +27,7 @@ public:
     bool IsKeyDown(unsigned VirtualKey) const;      // held by the script as of the latest poll
     unsigned GetFrame() const { return m_Frame; }   // frames polled so far
 
+private:
     // One event line of a script.
     struct SKeyEvent
     {
@@ -36,7 +37,8 @@ public:
         bool     m_Down;
     };
 
-private:
+    static int CompareEvents(const void* pLeft, const void* pRight);   // frame order, then line order (qsort)
+
     Array<SKeyEvent> m_Events;                     // ordered by frame, then by line
     unsigned         m_NextEvent = 0;              // first event not applied yet
     unsigned         m_Frame = 0;

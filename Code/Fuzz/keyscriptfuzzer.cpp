@@ -1,9 +1,10 @@
 // keyscriptfuzzer -- the key-script reader of --keys on arbitrary text, against a reference reader
 // written from the script format.
 //
-// Input: the script text (up to its first zero byte). The reference decides whether the script is
-// valid; the reader must agree, name a line in its error, and, for a valid script, hold every
-// key down exactly in the frames the reference says, frame by frame.
+// Input: the script's bytes, zero bytes included. The reference decides whether the script is
+// valid; the reader must agree, name a line in its error and show no control character there,
+// and, for a valid script, hold every key down exactly in the frames the reference says, frame by
+// frame.
 #include "fuzzsupport.h"
 #include "keyscript.h"
 
@@ -56,9 +57,10 @@ bool ReadKeyName(const std::string& Word, unsigned* pKey)
     return ReadDecimal(Word, 255, pKey);
 }
 
-// The script format: lines split at '\n' (one '\r' before it dropped); blank lines and lines whose
-// first non-blank character is '#' are skipped; every other line is at most 255 characters of
-// FRAME KEY STATE separated by spaces or tabs. Returns false with the 1-based number of the first bad line.
+// The script format: lines split at '\n' (one '\r' before it dropped); a line holding a zero byte
+// is bad; blank lines and lines whose first non-blank character is '#' are skipped; every other
+// line is at most 255 characters of FRAME KEY STATE separated by spaces or tabs. Returns false
+// with the 1-based number of the first bad line.
 bool ReadReference(const std::string& Text, std::vector<SEvent>* pEvents, unsigned* pBadLine)
 {
     unsigned LineNumber = 0;
@@ -75,6 +77,11 @@ bool ReadReference(const std::string& Text, std::vector<SEvent>* pEvents, unsign
         if (!Line.empty() && Line.back() == '\r')
             Line.pop_back();
 
+        if (Line.find('\0') != std::string::npos)
+        {
+            *pBadLine = LineNumber;
+            return false;
+        }
         const size_t First = Line.find_first_not_of(" \t");
         if (First == std::string::npos || Line[First] == '#')
             continue;
@@ -117,14 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
     static const bool s_Started = (FuzzStart(nullptr), true);
     (void)s_Started;
 
-    const std::string Text(reinterpret_cast<const char*>(pData), strnlen(reinterpret_cast<const char*>(pData), Size));
+    const std::string Text(reinterpret_cast<const char*>(pData), Size);
     std::vector<SEvent> Events;
     unsigned BadLine = 0;
     const bool Valid = ReadReference(Text, &Events, &BadLine);
 
     KeyScript Script;
     char Error[512] = "";
-    const bool Parsed = Script.Parse(Text.c_str(), "fuzz.keys", Error, sizeof(Error));
+    const bool Parsed = Script.Parse(Text.data(), Text.size(), "fuzz.keys", Error, sizeof(Error));
     if (Parsed != Valid)
         FuzzFail("the reader %s a script the reference %s (reference's bad line %u; reader says: %s)",
                  Parsed ? "accepted" : "refused", Valid ? "accepts" : "refuses", BadLine, Error);
@@ -133,6 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
         char Expected[32];
         snprintf(Expected, sizeof(Expected), "fuzz.keys:%u:", BadLine);
         FUZZ_CHECK(strncmp(Error, Expected, strlen(Expected)) == 0);
+        for (const char* p = Error; *p; ++p)
+            FUZZ_CHECK(*p >= 32 && *p < 127);
         return 0;
     }
 

@@ -79,6 +79,11 @@ write("keyscript", "bad.keys", "1 W down\n2 W sideways\n")
 # Lines past the length limit: long comments (wherever their '#' stands) are fine, a long event
 # line is not.
 write("keyscript", "long.keys", "#" + "-" * 300 + "\n" + " " * 270 + "# far to the right\n" + " " * 260 + "1 W down\n")
+# A zero byte inside a line, and escape sequences in a bad line, which the message must not pass on.
+write("keyscript", "nul.keys", "1 W down\n2 W\0 up\n3 SPACE down\n")
+write("keyscript", "escape.keys", "1 W down\n\x1b]0;title\x07\x1b[2J 2 up\n")
+# Lines in falling frame order, with two events of one frame.
+write("keyscript", "reversed.keys", "9 W up\n5 SPACE down\n5 SPACE up\n3 W down\n1 Q down\n")
 
 # Texts for the path comparison and the hash: two texts split by a zero byte.
 write("text", "paths.txt", "Sounds\\Boss.WAV\0sounds/boss.wav")

@@ -313,3 +313,8 @@ IAudioSystem* CreateAudioSystem(const SAudioOutput& Output)
 {
     return new FMODAudioSystem(CreatePlatformMixer(Output));
 }
+
+bool FMODAudioSystem::HasOutputFailed()
+{
+    return m_FMODSystem->HasOutputFailed();
+}

@@ -36,6 +36,7 @@ public:
     virtual void DuckCategory(const HashedString& Category, float Volume, float Duration);
     virtual void AddInstanceDeleteCallback(const SInstanceDeleteCallback& Callback);
     virtual bool ProcessCommand(const SimpleString& CommandWord);
+    virtual bool HasOutputFailed();
 
     IMixer* m_FMODSystem;                                       // the mixer, owned
     MixerGroup m_ReverbChannelGroup;                            // the group named "Reverb"

@@ -53,6 +53,7 @@ public:
                               float Duration) = 0;                                 // fades the category's gain to Volume over Duration seconds
     virtual void AddInstanceDeleteCallback(const SInstanceDeleteCallback& Callback) = 0;   // appends a callback; none can be removed
     virtual bool ProcessCommand(const SimpleString& CommandWord) = 0;              // runs "duckcategory", "playsound" or "setreverb"
+    virtual bool HasOutputFailed() = 0;                                            // true once the mix could not be written whole to its WAV file
 };
 
 // Where the audio system's mix goes.

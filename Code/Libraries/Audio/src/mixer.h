@@ -71,4 +71,6 @@ public:
     virtual void AddGroupDSP(MixerGroup Group, MixerDSP DSP) = 0;                       // runs the group's channels through the unit
     virtual void SetDSPParameter(MixerDSP DSP, int Index, float Value) = 0;             // one EReverbParameter, taking effect at once
     virtual void ReleaseDSP(MixerDSP DSP) = 0;                                          // detaches the unit from its group and frees it
+
+    virtual bool HasOutputFailed() = 0;                                                 // true once the mix could not be written whole to its file
 };

@@ -64,6 +64,7 @@ public:
     virtual void AddGroupDSP(MixerGroup Group, MixerDSP DSP);
     virtual void SetDSPParameter(MixerDSP DSP, int Index, float Value);
     virtual void ReleaseDSP(MixerDSP DSP);
+    virtual bool HasOutputFailed() { return false; }
 
     SChannel* FindChannel(MixerChannel Channel);   // null for a channel never made or ended
     int NumLiveSounds() const;                     // sounds made and not yet released

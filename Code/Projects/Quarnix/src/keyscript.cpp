@@ -1,8 +1,11 @@
 // keyscript -- key states read from a script, frame by frame.
 #include "keyscript.h"
 
+#include "escapetext.h"
+#include "platformfiles.h"
 #include "virtualkeys.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,7 @@ static const SKeyName kKeyNames[] = {
 };
 
 static const unsigned kMaxLineLength = 255;
+static const size_t   kLargestScript = size_t(256) << 20;   // far beyond any script a test or a player writes
 
 // A whole decimal number made of digits only, at most Largest.
 static bool ReadNumber(const char* pWord, unsigned long Largest, unsigned* pValue)
@@ -54,33 +58,42 @@ KeyScript::KeyScript()
 {
 }
 
+// Orders events by frame, and by line within a frame: the file order of one frame's events.
+int KeyScript::CompareEvents(const void* pLeft, const void* pRight)
+{
+    const SKeyEvent& Left = *static_cast<const SKeyEvent*>(pLeft);
+    const SKeyEvent& Right = *static_cast<const SKeyEvent*>(pRight);
+    if (Left.m_Frame != Right.m_Frame)
+        return Left.m_Frame < Right.m_Frame ? -1 : 1;
+    return Left.m_Line < Right.m_Line ? -1 : Left.m_Line > Right.m_Line ? 1 : 0;
+}
+
 bool KeyScript::LoadFile(const char* pFileName, char* pError, unsigned ErrorSize)
 {
-    FILE* pFile = fopen(pFileName, "rb");
-    if (!pFile)
+    char Reason[160];
+    size_t Size = 0;
+    char* pText = PlatformReadWholeFile(pFileName, kLargestScript, &Size, Reason, sizeof(Reason));
+    if (!pText && errno != 0)
     {
         snprintf(pError, ErrorSize, "%s: cannot open the key script", pFileName);
         return false;
     }
-    fseek(pFile, 0, SEEK_END);
-    long Length = ftell(pFile);
-    fseek(pFile, 0, SEEK_SET);
-    if (Length < 0)
+    if (!pText)
     {
-        fclose(pFile);
-        snprintf(pError, ErrorSize, "%s: cannot read the key script", pFileName);
+        snprintf(pError, ErrorSize, "%s: cannot read the key script: %s", pFileName, Reason);
         return false;
     }
-    char* pText = new char[Length + 1];
-    size_t Read = fread(pText, 1, size_t(Length), pFile);
-    fclose(pFile);
-    pText[Read] = 0;
-    const bool Parsed = Parse(pText, pFileName, pError, ErrorSize);
+    const bool Parsed = Parse(pText, Size, pFileName, pError, ErrorSize);
     delete[] pText;
     return Parsed;
 }
 
 bool KeyScript::Parse(const char* pText, const char* pSourceName, char* pError, unsigned ErrorSize)
+{
+    return Parse(pText, strlen(pText), pSourceName, pError, ErrorSize);
+}
+
+bool KeyScript::Parse(const char* pText, size_t TextLength, const char* pSourceName, char* pError, unsigned ErrorSize)
 {
     m_Events.Clear();
     m_NextEvent = 0;
@@ -89,12 +102,14 @@ bool KeyScript::Parse(const char* pText, const char* pSourceName, char* pError, 
 
     unsigned LineNumber = 0;
     const char* pLine = pText;
-    while (*pLine)
+    const char* const pTextEnd = pText + TextLength;
+    bool InOrder = true;
+    while (pLine < pTextEnd)
     {
         ++LineNumber;
         const char* pLineStart = pLine;
-        const char* pEnd = strchr(pLine, '\n');
-        size_t Length = pEnd ? size_t(pEnd - pLine) : strlen(pLine);
+        const char* pEnd = static_cast<const char*>(memchr(pLine, '\n', size_t(pTextEnd - pLine)));
+        size_t Length = pEnd ? size_t(pEnd - pLine) : size_t(pTextEnd - pLine);
         char Line[kMaxLineLength + 1];
         const size_t Copied = Length < kMaxLineLength ? Length : kMaxLineLength;
         memcpy(Line, pLine, Copied);
@@ -104,12 +119,14 @@ bool KeyScript::Parse(const char* pText, const char* pSourceName, char* pError, 
         pLine += Length + (pEnd ? 1 : 0);
 
         // Blank lines and comments are told from the whole line, not from the part kept above: a
-        // long line may hide its first word, or its '#', past the cut.
+        // long line may hide its first word, or its '#', past the cut. A NUL byte anywhere makes
+        // the line malformed, so that nothing after it is lost unseen.
         size_t First = 0;
         while (First < Length && (pLineStart[First] == ' ' || pLineStart[First] == '\t'))
             ++First;
+        const bool HasNul = memchr(pLineStart, 0, Length) != nullptr;
         const bool Blank = First == Length || (First + 1 == Length && pLineStart[First] == '\r');
-        if (Blank || pLineStart[First] == '#')
+        if (!HasNul && (Blank || pLineStart[First] == '#'))
             continue;
         char* pCursor = Line;
         while (*pCursor == ' ' || *pCursor == '\t')
@@ -123,33 +140,30 @@ bool KeyScript::Parse(const char* pText, const char* pSourceName, char* pError, 
             pWords[WordCount++] = pWord;
 
         SKeyEvent Event = {0, LineNumber, 0, false};
-        const bool Good = Length <= kMaxLineLength && WordCount == 3 &&
+        const bool Good = !HasNul && Length <= kMaxLineLength && WordCount == 3 &&
                           ReadNumber(pWords[0], 4000000000ul, &Event.m_Frame) && Event.m_Frame >= 1 &&
                           ReadKey(pWords[1], &Event.m_Key) &&
                           (strcasecmp(pWords[2], "down") == 0 || strcasecmp(pWords[2], "up") == 0);
         if (!Good)
         {
-            char Shown[64];
-            snprintf(Shown, sizeof(Shown), "%.*s", int(Copied < 60 ? Copied : 60), pLineStart);
+            // The line is shown as it stands, its control characters escaped: a script's bytes
+            // must not reach the terminal as its commands.
+            char Shown[4 * 60 + 1];
+            EscapeText(pLineStart, Copied < 60 ? Copied : 60, Shown, sizeof(Shown));
             snprintf(pError, ErrorSize,
                      "%s:%u: expected 'FRAME KEY STATE' (FRAME from 1, KEY W A S D Q E UP DOWN LEFT RIGHT "
-                     "SPACE CTRL ENTER ESC or 0-255, STATE down or up), got '%s'",
-                     pSourceName, LineNumber, Shown);
+                     "SPACE CTRL ENTER ESC or 0-255, STATE down or up), got '%s'%s",
+                     pSourceName, LineNumber, Shown, HasNul ? " (it holds a NUL byte)" : "");
             m_Events.Clear();
             return false;
         }
         Event.m_Down = strcasecmp(pWords[2], "down") == 0;
-
-        // Insertion keeps frame order, and file order within a frame.
+        InOrder = InOrder && (m_Events.Size() == 0 || m_Events[m_Events.Size() - 1].m_Frame <= Event.m_Frame);
         m_Events.PushBack(Event);
-        unsigned i = m_Events.Size() - 1;
-        while (i > 0 && m_Events[i - 1].m_Frame > Event.m_Frame)
-        {
-            m_Events[i] = m_Events[i - 1];
-            --i;
-        }
-        m_Events[i] = Event;
     }
+    // Lines may come in any order; one sort puts them in frame order, file order within a frame.
+    if (!InOrder)
+        qsort(&m_Events[0], m_Events.Size(), sizeof(SKeyEvent), CompareEvents);
     return true;
 }
 

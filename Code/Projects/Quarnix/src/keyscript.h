@@ -4,8 +4,8 @@
 // and lines starting with # are skipped. FRAME counts frames from 1 (the first RunFrame); from that
 // frame's Keyboard::Tick on, KEY has STATE. KEY is one of W A S D Q E UP DOWN LEFT RIGHT SPACE CTRL
 // ENTER ESC, or a virtual-key code from 0 to 255; STATE is down or up (names in any case). Lines
-// may come in any order; events of one frame apply in file order. A malformed line makes the
-// whole script fail with a message naming the line.
+// may come in any order; events of one frame apply in file order. A malformed line (a NUL byte
+// included) makes the whole script fail with a message naming the line, its bytes escaped.
 //
 // In the frame's key path the script adds its keys to the live ones: a key held in either counts.
 #pragma once
@@ -20,12 +20,15 @@ public:
 
     bool LoadFile(const char* pFileName, char* pError, unsigned ErrorSize);          // reads and checks a whole script file
     bool Parse(const char* pText, const char* pSourceName, char* pError, unsigned ErrorSize);   // the same from text; pSourceName names it in errors
+    bool Parse(const char* pText, size_t Length, const char* pSourceName,
+               char* pError, unsigned ErrorSize);  // the same from Length bytes, which may hold a NUL (an error)
     void Apply(SKeySnapshot* pKeys);                // one frame on (Poll), then the script's held keys are held in *pKeys too
     void Poll();                                    // one frame on: applies the events of the new frame
     bool IsKeyDown(unsigned VirtualKey) const;      // held by the script as of the latest poll
     unsigned GetFrame() const { return m_Frame; }   // frames polled so far
 
 private:
+    // One event line of a script.
     struct SKeyEvent
     {
         unsigned m_Frame;
@@ -33,6 +36,8 @@ private:
         unsigned m_Key;
         bool     m_Down;
     };
+
+    static int CompareEvents(const void* pLeft, const void* pRight);   // frame order, then line order (qsort)
 
     Array<SKeyEvent> m_Events;                     // ordered by frame, then by line
     unsigned         m_NextEvent = 0;              // first event not applied yet

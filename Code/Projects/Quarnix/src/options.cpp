@@ -88,7 +88,8 @@ static bool StoreValue(const SOptionDef& Def, const char* pText, SProgramOptions
     case EOK_Seconds:
     {
         double Seconds = strtod(pText, &pEnd);
-        if (pEnd == pText || *pEnd || errno || !(Seconds > 0.0 && Seconds <= 1.0))
+        // The step is kept as a float: a value that becomes 0 there would stop the game's clock.
+        if (pEnd == pText || *pEnd || errno || !(float(Seconds) > 0.0f && Seconds <= 1.0))
             break;
         *reinterpret_cast<double*>(pValue) = Seconds;
         return true;

@@ -13,6 +13,7 @@
 #include "iaudiosystem.h"
 #include "memoryconsole.h"
 #include "options.h"
+#include "platformfiles.h"
 #include "platformmessagebox.h"
 #include "platformprogram.h"
 #include "platformscreen.h"
@@ -44,9 +45,10 @@ static int RunProgram(int ArgumentCount, char** ppArguments);
 static void FindGameData();
 static bool StartPlatform(char* pError, unsigned ErrorSize);
 static IAudioSystem* CreateGameAudioSystem();
-static bool CanCreateFile(const char* pFileName);
+static bool FindSharedFile(char* pError, unsigned ErrorSize);
 static bool EndFrame();
-static bool WriteScreenFile(const char* pFileName);
+static bool WriteOutputFiles();
+static bool WriteScreenFile(const char* pFileName, char* pError, unsigned ErrorSize);
 
 // A headless run has no one to ask: failed checks take the answer QUARNIX_ASSERT_ANSWER names.
 static EMessageBoxResult AnswerHeadless(const char*, const char*)
@@ -56,6 +58,7 @@ static EMessageBoxResult AnswerHeadless(const char*, const char*)
 
 int main(int ArgumentCount, char** ppArguments)
 {
+    PlatformOpenStandardFiles();   // before any file is opened, so none takes descriptor 0, 1 or 2
     return RunProgram(ArgumentCount, ppArguments);
 }
 
@@ -77,6 +80,11 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
         printf("quarnix %s (%s, %s)\n", QUARNIX_VERSION, QUARNIX_BUILD_TYPE, QUARNIX_PLATFORM);
         return EES_Success;
     }
+    if (FindSharedFile(Error, sizeof(Error)))
+    {
+        fprintf(stderr, "quarnix: %s\n", Error);
+        return EES_BadCommandLine;
+    }
     if (g_Options.m_KeysFile && !LoadKeyScript(g_Options.m_KeysFile, Error, sizeof(Error)))
     {
         fprintf(stderr, "quarnix: %s\n", Error);
@@ -92,9 +100,9 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
         fprintf(stderr, "quarnix: --audio-wav is not available on this platform\n");
         return EES_BadCommandLine;
     }
-    if (g_Options.m_AudioWavFile && !CanCreateFile(g_Options.m_AudioWavFile))
+    if (g_Options.m_AudioWavFile && !PlatformCheckOutputFile(g_Options.m_AudioWavFile, Error, sizeof(Error)))
     {
-        fprintf(stderr, "quarnix: cannot write the audio to '%s'\n", g_Options.m_AudioWavFile);
+        fprintf(stderr, "quarnix: cannot write the audio to '%s': %s\n", g_Options.m_AudioWavFile, Error);
         return EES_BadCommandLine;
     }
     FindGameData();
@@ -126,22 +134,37 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     }
 
     PlatformScreenClose();
-    if (g_Options.m_ScreenFile && !WriteScreenFile(g_Options.m_ScreenFile))
+    return WriteOutputFiles() ? EES_Success : EES_Failure;
+}
+
+// Every file the run writes at its end is written, whatever became of the others, and each that
+// failed is reported: false when any did, the audio of --audio-wav included.
+static bool WriteOutputFiles()
+{
+    char Error[512];
+    bool Written = true;
+    if (g_Options.m_ScreenFile && !WriteScreenFile(g_Options.m_ScreenFile, Error, sizeof(Error)))
     {
-        fprintf(stderr, "quarnix: cannot write the screen to '%s'\n", g_Options.m_ScreenFile);
-        return EES_Failure;
+        fprintf(stderr, "quarnix: cannot write the screen to '%s': %s\n", g_Options.m_ScreenFile, Error);
+        Written = false;
     }
-    if (g_Options.m_StateFile && !WriteStateFile(g_Options.m_StateFile, unsigned(g_FrameNumber)))
+    if (g_Options.m_StateFile && !WriteStateFile(g_Options.m_StateFile, unsigned(g_FrameNumber), Error, sizeof(Error)))
     {
-        fprintf(stderr, "quarnix: cannot write the state to '%s'\n", g_Options.m_StateFile);
-        return EES_Failure;
+        fprintf(stderr, "quarnix: cannot write the state to '%s': %s\n", g_Options.m_StateFile, Error);
+        Written = false;
     }
     if (!FinishReplay(unsigned(g_FrameNumber), Error, sizeof(Error)))
     {
         fprintf(stderr, "quarnix: %s\n", Error);
-        return EES_Failure;
+        Written = false;
     }
-    return EES_Success;
+    if (g_AudioSystem->HasOutputFailed())
+    {
+        fprintf(stderr, "quarnix: cannot write the audio to '%s' whole: it holds the sound up to the failure\n",
+                g_Options.m_AudioWavFile);
+        Written = false;
+    }
+    return Written;
 }
 
 // The sound goes to the WAV file of --audio-wav, else to the sound device, or nowhere when headless.
@@ -163,10 +186,22 @@ static void FindGameData()
                        QUARNIX_INSTALLED_DATA_DIR);
 }
 
-static bool CanCreateFile(const char* pFileName)
+// A file read and written in one run would be overwritten while it is still being read: an input
+// that is also an output (the same file by device and inode, under any name) is refused.
+static bool FindSharedFile(char* pError, unsigned ErrorSize)
 {
-    FILE* pFile = fopen(pFileName, "wb");
-    return pFile && fclose(pFile) == 0;
+    const char* const Inputs[] = {g_Options.m_KeysFile, g_Options.m_ReplayFile};
+    const char* const Outputs[] = {g_Options.m_ScreenFile, g_Options.m_StateFile, g_Options.m_RecordFile,
+                                   g_Options.m_AudioWavFile};
+    for (const char* pInput : Inputs)
+        for (const char* pOutput : Outputs)
+            if (pInput && pOutput && PlatformIsSameFile(pInput, pOutput))
+            {
+                snprintf(pError, ErrorSize, "'%s' is read by this run and would be overwritten as '%s'; name another file",
+                         pInput, pOutput);
+                return true;
+            }
+    return false;
 }
 
 // Chooses where the picture, the keys and the check answers go: the terminal, or nowhere.
@@ -206,27 +241,35 @@ static bool EndFrame()
 
 // The last presented frame as text: 25 lines of the characters, an empty line, then 25 lines of
 // the attributes as two lower-case hex digits per cell.
-static bool WriteScreenFile(const char* pFileName)
+static bool WriteScreenFile(const char* pFileName, char* pError, unsigned ErrorSize)
 {
-    FILE* pFile = fopen(pFileName, "wb");
-    if (!pFile)
-        return false;
+    static const char kHexDigits[] = "0123456789abcdef";
     const SCoord Size = g_Renderer.m_BufferSize;
+    // Each row's characters and newline, the empty line, each row's attributes and newline.
+    const size_t Length = size_t(Size.Y) * size_t(Size.X + 1) + 1 + size_t(Size.Y) * size_t(2 * Size.X + 1);
+    char* pText = new char[Length];
+    char* pCursor = pText;
     for (int Row = 0; Row < Size.Y; ++Row)
     {
         for (int Column = 0; Column < Size.X; ++Column)
         {
             unsigned Character = g_Renderer.m_Buffer[Row * Size.X + Column].m_Char & 0xFF;
-            fputc(Character >= 32 && Character < 127 ? int(Character) : '?', pFile);
+            *pCursor++ = Character >= 32 && Character < 127 ? char(Character) : '?';
         }
-        fputc('\n', pFile);
+        *pCursor++ = '\n';
     }
-    fputc('\n', pFile);
+    *pCursor++ = '\n';
     for (int Row = 0; Row < Size.Y; ++Row)
     {
         for (int Column = 0; Column < Size.X; ++Column)
-            fprintf(pFile, "%02x", g_Renderer.m_Buffer[Row * Size.X + Column].m_Attributes & 0xFF);
-        fputc('\n', pFile);
+        {
+            const unsigned Attributes = g_Renderer.m_Buffer[Row * Size.X + Column].m_Attributes & 0xFF;
+            *pCursor++ = kHexDigits[Attributes >> 4];
+            *pCursor++ = kHexDigits[Attributes & 15];
+        }
+        *pCursor++ = '\n';
     }
-    return fclose(pFile) == 0;
+    const bool Written = PlatformWriteWholeFile(pFileName, pText, Length, pError, ErrorSize);
+    delete[] pText;
+    return Written;
 }

@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "content.h"
 #include "entities.h"
+#include "escapetext.h"
 #include "idatastream.h"
 #include "options.h"
 #include "platformkeys.h"
@@ -12,6 +13,7 @@
 #include "replayfile.h"
 #include "statedump.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +72,7 @@ static uint64_t       s_PaceStart = 0;           // timer count at the first rep
 static double         s_PaceSeconds = 0.0;       // recorded time from the first replayed frame to this one
 static ReplayWriter   s_Writer;                  // the --record file
 static SKeySnapshot   s_RecordedKeys;          // the keys as the recording last wrote them
+static char           s_WriteError[128] = "";  // why the recording's first failed write failed
 
 //----------------------------------------------------------------------------------
 // Module Functions
@@ -156,8 +159,12 @@ bool LoadReplay(SProgramOptions* pOptions, char* pError, unsigned ErrorSize)
     }
     if (strcmp(s_Reader.GetHeader().m_Version, kGameVersion) != 0)
     {
+        // The version text comes from the file: its control characters are shown escaped.
+        const char* pVersion = s_Reader.GetHeader().m_Version;
+        char Shown[4 * sizeof(SReplayHeader::m_Version)];
+        EscapeText(pVersion, strlen(pVersion), Shown, sizeof(Shown));
         snprintf(pError, ErrorSize, "%s: the replay was recorded by another version of the game (\"%s\"; this is \"%s\")",
-                 pOptions->m_ReplayFile, s_Reader.GetHeader().m_Version, kGameVersion);
+                 pOptions->m_ReplayFile, Shown, kGameVersion);
         return false;
     }
 
@@ -253,7 +260,8 @@ void RecordReplayKeys(const SKeySnapshot& Keys, float Step)
             Changed[Count++] = (unsigned char)Key;
     }
     s_RecordedKeys = Keys;
-    s_Writer.WriteFrame(Step, Changed, Count);
+    if (!s_Writer.WriteFrame(Step, Changed, Count) && !s_WriteError[0])
+        snprintf(s_WriteError, sizeof(s_WriteError), "%s", strerror(errno));
 }
 
 bool FinishReplay(unsigned FrameCount, char* pError, unsigned ErrorSize)
@@ -264,7 +272,9 @@ bool FinishReplay(unsigned FrameCount, char* pError, unsigned ErrorSize)
     const uint32_t StateHash = Recording || CheckEnd ? GetStateHash(FrameCount) : 0;
     if (Recording && !s_Writer.Finish(StateHash))
     {
-        snprintf(pError, ErrorSize, "%s: the recording could not be written whole", g_Options.m_RecordFile);
+        snprintf(pError, ErrorSize, "%s: the recording could not be written whole (%s); it plays up to frame %u",
+                 g_Options.m_RecordFile, s_WriteError[0] ? s_WriteError : "the file could not be closed",
+                 s_Writer.GetFrameCount());
         return false;
     }
     if (CheckEnd && StateHash != s_Reader.GetStateHash())

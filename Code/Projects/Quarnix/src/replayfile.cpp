@@ -2,6 +2,8 @@
 // whole and checked.
 #include "replayfile.h"
 
+#include "platformfiles.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +62,24 @@ static uint32_t Crc32(uint32_t Crc, const unsigned char* pBytes, size_t Length)
 // Writing
 //----------------------------------------------------------------------------------
 
+// Writes all Length bytes at Offset, going on after short writes; false (errno says why) when the
+// file takes no more.
+static bool WriteAt(int Fd, const unsigned char* pBytes, size_t Length, uint64_t Offset)
+{
+    while (Length > 0)
+    {
+        const ssize_t Written = pwrite(Fd, pBytes, Length, off_t(Offset));
+        if (Written < 0 && errno == EINTR)
+            continue;
+        if (Written <= 0)
+            return false;
+        pBytes += Written;
+        Length -= size_t(Written);
+        Offset += uint64_t(Written);
+    }
+    return true;
+}
+
 ReplayWriter::~ReplayWriter()
 {
     if (m_Fd >= 0)
@@ -115,7 +135,10 @@ bool ReplayWriter::WriteFrame(float Step, const unsigned char* pChangedKeys, uns
     if (Count > 0)
         memcpy(Record + kReplayRecordFixedSize, pChangedKeys, Count);
     ++m_FrameCount;
-    return Append(Record, kReplayRecordFixedSize + Count, 0, 0);
+    if (Append(Record, kReplayRecordFixedSize + Count, 0, 0))
+        return true;
+    --m_FrameCount;   // the file ends after the frame before
+    return false;
 }
 
 bool ReplayWriter::Finish(uint32_t StateHash)
@@ -147,26 +170,29 @@ bool ReplayWriter::Append(const unsigned char* pBytes, unsigned Length, unsigned
     PutU32(pTrailer + 12, StateHash);
     PutU32(pTrailer + 16, Crc32(Crc, pTrailer, 16));
 
-    const unsigned char* pCursor = Buffer;
-    size_t Left = Length + kReplayTrailerSize;
-    off_t Offset = off_t(m_TrailerOffset);
-    while (Left > 0)
+    if (!WriteAt(m_Fd, Buffer, Length + kReplayTrailerSize, m_TrailerOffset))
     {
-        const ssize_t Written = pwrite(m_Fd, pCursor, Left, Offset);
-        if (Written < 0 && errno == EINTR)
-            continue;
-        if (Written <= 0)
-        {
-            m_Failed = true;
-            return false;
-        }
-        pCursor += Written;
-        Left -= size_t(Written);
-        Offset += Written;
+        const int Reason = errno;
+        RestoreTrailer();
+        errno = Reason;
+        m_Failed = true;
+        return false;
     }
     m_TrailerOffset += Length;
     m_Crc = Crc;
+    memcpy(m_Trailer, pTrailer, kReplayTrailerSize);
     return true;
+}
+
+// A write cut short (a full disk) leaves part of a record over the old trailer and part of a new
+// one. The old trailer goes back where it was, over bytes the disk already holds, and the file
+// ends behind it again: the recording is whole up to its last whole frame.
+void ReplayWriter::RestoreTrailer()
+{
+    if (m_TrailerOffset == 0)
+        return;
+    if (WriteAt(m_Fd, m_Trailer, kReplayTrailerSize, m_TrailerOffset))
+        (void)!ftruncate(m_Fd, off_t(m_TrailerOffset + kReplayTrailerSize));
 }
 
 //----------------------------------------------------------------------------------
@@ -193,37 +219,18 @@ void ReplayReader::Clear()
 bool ReplayReader::Load(const char* pPath, char* pError, unsigned ErrorSize)
 {
     Clear();
-    FILE* pFile = fopen(pPath, "rb");
-    if (!pFile)
+    char Reason[160];
+    size_t Size = 0;
+    char* pBytes = PlatformReadWholeFile(pPath, kLargestReplay, &Size, Reason, sizeof(Reason));
+    if (!pBytes)
     {
-        snprintf(pError, ErrorSize, "cannot open the replay: %s", strerror(errno));
+        if (errno != 0)
+            snprintf(pError, ErrorSize, "cannot open the replay: %s", strerror(errno));
+        else
+            snprintf(pError, ErrorSize, "cannot read the replay: %s", Reason);
         return false;
     }
-    long Length = -1;
-    if (fseek(pFile, 0, SEEK_END) == 0)
-        Length = ftell(pFile);
-    if (Length < 0 || fseek(pFile, 0, SEEK_SET) != 0)
-    {
-        fclose(pFile);
-        snprintf(pError, ErrorSize, "cannot read the replay: it is not a plain file");
-        return false;
-    }
-    if (size_t(Length) > kLargestReplay)
-    {
-        fclose(pFile);
-        snprintf(pError, ErrorSize, "the file is too large to be a replay (%ld bytes)", Length);
-        return false;
-    }
-    unsigned char* pBytes = new (std::nothrow) unsigned char[size_t(Length) + 1];
-    const bool Read = pBytes && fread(pBytes, 1, size_t(Length), pFile) == size_t(Length);
-    fclose(pFile);
-    if (!Read)
-    {
-        delete[] pBytes;
-        snprintf(pError, ErrorSize, "cannot read the replay");
-        return false;
-    }
-    const bool Parsed = Parse(pBytes, size_t(Length), pError, ErrorSize);
+    const bool Parsed = Parse(reinterpret_cast<const unsigned char*>(pBytes), Size, pError, ErrorSize);
     delete[] pBytes;
     return Parsed;
 }

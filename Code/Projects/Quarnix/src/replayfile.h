@@ -66,10 +66,12 @@ public:
 
 private:
     bool Append(const unsigned char* pBytes, unsigned Length, unsigned StateFrame, uint32_t StateHash);
+    void RestoreTrailer();   // after a failed append: the last whole trailer back at the end of the file
 
     int      m_Fd = -1;
     uint64_t m_TrailerOffset = 0;   // where the trailer starts: the end of the last record
     uint32_t m_Crc = 0;             // CRC-32 of the bytes before the trailer
+    unsigned char m_Trailer[kReplayTrailerSize] = {};   // the trailer last written whole
     unsigned m_FrameCount = 0;
     bool     m_Failed = false;      // a write failed: the file is incomplete
 };

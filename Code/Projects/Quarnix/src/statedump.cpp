@@ -3,10 +3,15 @@
 
 #include "content.h"
 #include "entities.h"
-#include "filestream.h"
+#include "memorystream.h"
+#include "platformfiles.h"
 
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
+
+// Far more than the longest state: every slot of every pool live, each number at full length.
+static const unsigned kLargestState = 256 * 1024;
 
 //----------------------------------------------------------------------------------
 // Values
@@ -175,8 +180,16 @@ bool WriteState(IDataStream& Stream, unsigned int Frame)
     return Writer.m_Ok;
 }
 
-bool WriteStateFile(const char* pPath, unsigned int Frame)
+// The text is made whole in memory first and then written with every write and the close
+// checked, so a file that could not take it all is reported, never taken for written.
+bool WriteStateFile(const char* pPath, unsigned int Frame, char* pError, unsigned ErrorSize)
 {
-    FileStream File(pPath, EFM_Write);
-    return WriteState(File, Frame);
+    static char s_Text[kLargestState];
+    MemoryStream Text(s_Text, sizeof(s_Text));
+    if (!WriteState(Text, Frame))
+    {
+        snprintf(pError, ErrorSize, "the state does not fit in %u bytes", unsigned(sizeof(s_Text)));
+        return false;
+    }
+    return PlatformWriteWholeFile(pPath, s_Text, size_t(Text.GetPos()), pError, ErrorSize);
 }

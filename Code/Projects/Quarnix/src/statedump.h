@@ -12,4 +12,5 @@
 class IDataStream;
 
 bool WriteState(IDataStream& Stream, unsigned int Frame);   // writes the JSON object and a final newline; false when a write failed
-bool WriteStateFile(const char* pPath, unsigned int Frame); // the same into a new file at pPath; false when it cannot be written
+bool WriteStateFile(const char* pPath, unsigned int Frame,
+                    char* pError, unsigned ErrorSize);      // the same into a new file at pPath; false with a reason when it is not written whole

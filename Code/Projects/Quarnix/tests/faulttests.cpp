@@ -22,14 +22,6 @@
 namespace
 {
 
-size_t CountOf(const std::string& Text, const std::string& Part)
-{
-    size_t Count = 0;
-    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
-        ++Count;
-    return Count;
-}
-
 // Flies, turns and fires: the wave, spawn, ship and shot sounds all play within the run.
 const char kKeys[] =
     "1 W down\n"

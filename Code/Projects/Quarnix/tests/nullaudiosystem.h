@@ -23,6 +23,7 @@ public:
     void DuckCategory(const HashedString&, float, float) override {}
     void AddInstanceDeleteCallback(const SInstanceDeleteCallback&) override {}
     bool ProcessCommand(const SimpleString&) override { return false; }
+    bool HasOutputFailed() override { return false; }
 
 private:
     SAudioListener m_Listener{};

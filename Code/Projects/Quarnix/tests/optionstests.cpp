@@ -79,6 +79,7 @@ TEST(Options, RejectsBadLines)
         {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
         {{"--dt", "0"}, "--dt needs a number of seconds above 0 and at most 1, not '0'"},
         {{"--dt=nan"}, "--dt needs a number of seconds above 0 and at most 1, not 'nan'"},
+        {{"--dt", "1e-50"}, "--dt needs a number of seconds above 0 and at most 1, not '1e-50'"},   // 0 as a float
         {{"--screen="}, "--screen needs a file name, not ''"},
         {{"--headless=yes"}, "--headless takes no value"},
     };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -57,4 +58,22 @@ inline std::string CommandOutput(const std::string& Command)
         pclose(pPipe);
     }
     return Text;
+}
+
+// The little-endian 32-bit number at Offset of a file's bytes (replays, WAV headers).
+inline uint32_t GetU32(const std::string& Bytes, size_t Offset)
+{
+    uint32_t Value = 0;
+    for (int i = 3; i >= 0; --i)
+        Value = Value << 8 | uint8_t(Bytes[Offset + size_t(i)]);
+    return Value;
+}
+
+// How often Part occurs in Text, overlaps counted.
+inline size_t CountOf(const std::string& Text, const std::string& Part)
+{
+    size_t Count = 0;
+    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+        ++Count;
+    return Count;
 }

@@ -24,14 +24,6 @@
 namespace
 {
 
-uint32_t GetU32(const std::string& Bytes, size_t Offset)
-{
-    uint32_t Value = 0;
-    for (int i = 3; i >= 0; --i)
-        Value = Value << 8 | uint8_t(Bytes[Offset + size_t(i)]);
-    return Value;
-}
-
 void PutU32(std::string* pBytes, size_t Offset, uint32_t Value)
 {
     for (int i = 0; i < 4; ++i)
@@ -369,4 +361,35 @@ TEST_F(ReplayTest, TerminalGameRecordedPlaysBackHeadless)
     EXPECT_EQ(Recorded.find("\"player\": {\"location\": [0, 0, 0.5]"), std::string::npos) << "the keys did not move the player";
     ASSERT_EQ(Run("--replay game.qrp --state replayed.json"), 0) << Output();
     EXPECT_EQ(Recorded, ReadFile(PathOf("replayed.json")));
+}
+
+// A replay is never its own output: recording over it, or writing the state over it, under its
+// own name or another name of the same file, is refused before anything is written.
+TEST_F(ReplayTest, ReplayIsNeverOverwrittenByItsOwnRun)
+{
+    Record();
+    const std::string Bytes = ReadFile(PathOf("game.qrp"));
+    ASSERT_EQ(link(PathOf("game.qrp").c_str(), PathOf("alias.qrp").c_str()), 0);
+    const char* const Clashes[] = {"--record game.qrp", "--record alias.qrp", "--record ./game.qrp", "--state alias.qrp"};
+    for (const char* pClash : Clashes)
+    {
+        EXPECT_EQ(Run(std::string("--replay game.qrp ") + pClash), 2) << pClash;
+        EXPECT_NE(Output().find("is read by this run and would be overwritten"), std::string::npos) << Output();
+        EXPECT_EQ(ReadFile(PathOf("game.qrp")), Bytes) << pClash;
+    }
+}
+
+// The version text of a foreign replay is shown with its control characters escaped, so that a
+// file cannot retitle or clear the terminal the message is printed on.
+TEST_F(ReplayTest, ForeignVersionTextIsShownEscaped)
+{
+    Record();
+    std::string Bytes = ReadFile(PathOf("game.qrp"));
+    ASSERT_EQ(uint8_t(Bytes[16]), 9u);
+    Bytes.replace(17, 9, "\x1b]0;own\x07X");
+    Reseal(&Bytes);
+    WriteFile(PathOf("foreign.qrp"), Bytes);
+    EXPECT_EQ(Run("--replay foreign.qrp"), 2);
+    EXPECT_NE(Output().find("another version of the game (\"\\x1b]0;own\\x07X\""), std::string::npos) << Output();
+    EXPECT_EQ(Output().find('\x1b'), std::string::npos);
 }

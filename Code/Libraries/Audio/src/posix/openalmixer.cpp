@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static const int kRenderBlockFrames = 1024;     // streams refill between blocks of a long loopback render
@@ -65,6 +66,8 @@ OpenALMixer::OpenALMixer(EMixerOutput Output, const char* pWavFile)
     , m_RenderUserData(nullptr)
     , m_WavFile(nullptr)
     , m_pWavFileName(pWavFile)
+    , m_pWavPath(nullptr)
+    , m_WavFailed(false)
     , m_StreamBuffer(new short[kStreamBufferFrames * 2])
 {
 }
@@ -74,6 +77,7 @@ OpenALMixer::~OpenALMixer()
     CloseDevice();
     if (m_WavFile)
         sf_close(static_cast<SNDFILE*>(m_WavFile));
+    free(m_pWavPath);
     delete[] m_RenderBuffer;
     delete[] m_StreamBuffer;
 }
@@ -285,6 +289,7 @@ bool OpenALMixer::OpenWavFile(const char* pFilename)
     if (!pFile)
     {
         PrintAudioMessage("Audio: cannot write the WAV file: %s\n", sf_strerror(nullptr));
+        m_WavFailed = true;
         return false;
     }
     // Nothing closes the file when the game ends by leaving the process, so the header is kept
@@ -292,7 +297,77 @@ bool OpenALMixer::OpenWavFile(const char* pFilename)
     sf_command(pFile, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
     sf_command(pFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     m_WavFile = pFile;
+    free(m_pWavPath);
+    m_pWavPath = strdup(pFilename);
     return true;
+}
+
+bool OpenALMixer::HasOutputFailed()
+{
+    return m_WavFailed;
+}
+
+static uint32_t GetU32(const unsigned char* pBytes)
+{
+    return uint32_t(pBytes[0]) | uint32_t(pBytes[1]) << 8 | uint32_t(pBytes[2]) << 16 | uint32_t(pBytes[3]) << 24;
+}
+
+static void PutU32(unsigned char* pBytes, uint32_t Value)
+{
+    for (int i = 0; i < 4; ++i)
+        pBytes[i] = (unsigned char)(Value >> (8 * i));
+}
+
+// A WAV file whose last write failed (a full disk) may hold part of a frame, and a header that
+// counts samples the disk never took. Its data chunk is cut to the whole frames it holds and both
+// sizes in the header are set to match, so that what was written plays. Only bytes already on
+// disk are rewritten, which a full disk still allows.
+static void TrimWavFile(const char* pPath, unsigned FrameBytes)
+{
+    const int Fd = open(pPath, O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (Fd < 0)
+        return;
+    struct stat Status;
+    unsigned char Head[12];
+    if (fstat(Fd, &Status) == 0 && S_ISREG(Status.st_mode) && pread(Fd, Head, 12, 0) == 12 &&
+        memcmp(Head, "RIFF", 4) == 0 && memcmp(Head + 8, "WAVE", 4) == 0)
+    {
+        const uint64_t FileSize = uint64_t(Status.st_size);
+        uint64_t At = 12;
+        unsigned char Chunk[8];
+        while (At + 8 <= FileSize && pread(Fd, Chunk, 8, off_t(At)) == 8)
+        {
+            const uint64_t ChunkSize = GetU32(Chunk + 4);
+            if (memcmp(Chunk, "data", 4) != 0)
+            {
+                At += 8 + ChunkSize + (ChunkSize & 1);
+                continue;
+            }
+            const uint64_t Available = FileSize - (At + 8);
+            const uint64_t Whole = (ChunkSize < Available ? ChunkSize : Available) / FrameBytes * FrameBytes;
+            unsigned char Size[4];
+            PutU32(Size, uint32_t(Whole));
+            pwrite(Fd, Size, 4, off_t(At + 4));
+            PutU32(Size, uint32_t(At + 8 + Whole - 8));
+            pwrite(Fd, Size, 4, 4);
+            // A file the truncation fails on keeps its tail, which the header no longer counts.
+            (void)!ftruncate(Fd, off_t(At + 8 + Whole));
+            break;
+        }
+    }
+    close(Fd);
+}
+
+// A write of the mix that failed is reported once; the file is closed and cut to the sound it
+// holds, and no more is written.
+void OpenALMixer::FailWavFile()
+{
+    PrintAudioMessage("Audio: cannot write the WAV file whole: %s\n", sf_strerror(static_cast<SNDFILE*>(m_WavFile)));
+    sf_close(static_cast<SNDFILE*>(m_WavFile));
+    m_WavFile = nullptr;
+    m_WavFailed = true;
+    if (m_pWavPath)
+        TrimWavFile(m_pWavPath, 2 * sizeof(short));
 }
 
 // ---- per-frame update ----
@@ -323,6 +398,6 @@ void OpenALMixer::RenderFrames(int NumFrames)
     alcRenderSamplesSOFT(static_cast<ALCdevice*>(m_Device), m_RenderBuffer, NumFrames);
     if (m_RenderCallback)
         m_RenderCallback(m_RenderUserData, m_RenderBuffer, NumFrames);
-    if (m_WavFile)
-        sf_writef_float(static_cast<SNDFILE*>(m_WavFile), m_RenderBuffer, NumFrames);
+    if (m_WavFile && sf_writef_float(static_cast<SNDFILE*>(m_WavFile), m_RenderBuffer, NumFrames) != NumFrames)
+        FailWavFile();
 }

@@ -99,6 +99,7 @@ public:
     int GetNumVoices() const;                                                   // voices made by Init
     void SetRenderCallback(MixerRenderCallback Callback, void* pUserData);      // loopback only; null stops it
     bool OpenWavFile(const char* pFilename);                                    // loopback only: also writes the mix as 16-bit stereo WAV
+    bool HasOutputFailed() override;                                            // the WAV file could not be opened, or a write to it failed
     void CloseDevice();                                                         // gives the device back; the mixer stays safe to call, silent
 
 private:
@@ -110,6 +111,7 @@ private:
     bool OpenDevice(int MaxChannels);                                           // the default sound device
     bool OpenLoopbackDevice(int MaxChannels);                                   // the loopback device, fixed stereo float output
     void RenderFrames(int NumFrames);                                           // loopback: mixes and hands on NumFrames frames
+    void FailWavFile();                                                         // reports a failed WAV write, closes the file and cuts it to whole frames
 
     // openalvoices.cpp: voices, sounds and streams
     SALVoice* FindVoice(MixerChannel Channel);                                  // the live voice a channel names; frees it when ended
@@ -143,5 +145,7 @@ private:
     void* m_RenderUserData;
     void* m_WavFile;                      // SNDFILE
     const char* m_pWavFileName;           // opened by Init on the loopback device, then forgotten
+    char* m_pWavPath;                     // the open WAV file's name, a copy (free)
+    bool m_WavFailed;                     // the WAV file could not be opened or written whole
     short* m_StreamBuffer;                // scratch for decoding one stream buffer
 };

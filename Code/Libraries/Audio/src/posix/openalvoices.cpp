@@ -1,6 +1,8 @@
 // openalvoices -- the OpenAL mixer's sounds, the voices that play them, and streams refilled as they play.
 #include "openalmixer_local.h"
 
+#include "platformfiles.h"
+
 #include <cmath>
 
 // ---- sounds ----
@@ -28,7 +30,8 @@ MixerSound OpenALMixer::CreateStreamSound(const char* pPath, unsigned int FileOf
 {
     if (!UseContext() || !pPath || Length == 0)
         return 0;
-    FILE* pFile = fopen(pPath, "rb");
+    char Reason[128];
+    FILE* pFile = PlatformOpenRegularFile(pPath, Reason, sizeof(Reason));
     if (!pFile)
     {
         PrintAudioMessage("Audio: cannot open the stream %s\n", pPath);

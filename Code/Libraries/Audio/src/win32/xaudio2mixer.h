@@ -66,6 +66,7 @@ public:
     void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // the group's submix made with the reverb effect
     void SetDSPParameter(MixerDSP DSP, int Index, float Value) override;        // converted, and handed on at once
     void ReleaseDSP(MixerDSP DSP) override;                                     // its group's voices sent straight on
+    bool HasOutputFailed() override { return false; }                           // never: it writes no WAV file
 
     bool IsSilent() const;                                                      // true when nothing reaches a device
     int GetNumVoices() const;                                                   // voices made by Init

@@ -2,8 +2,8 @@
 #include "filestream.h"
 
 #include "engineassert.h"
+#include "platformfiles.h"
 #include "printmanager.h"
-
 #include <climits>
 
 // Files are always opened for raw bytes: no newline translation on any platform, so a stream's
@@ -19,15 +19,15 @@ static const char* GetOpenModeText(EFileMode Mode)
     return nullptr;
 }
 
-// The name is handed to the C library exactly as given: a relative name resolves against the
-// current directory. A missing name or an unknown mode counts as a file that cannot be opened;
+// The name is used exactly as given (relative to the current directory), and opening never waits:
+// a FIFO reads as empty. A missing name or an unknown mode counts as a file that cannot be opened;
 // the message names the file before the check reports.
 FileStream::FileStream(const char* pFilename, EFileMode Mode)
     : m_TheFile(nullptr), m_FileMode(Mode)
 {
     const char* pModeText = GetOpenModeText(Mode);
     if (pFilename && pModeText)
-        m_TheFile = fopen(pFilename, pModeText);
+        m_TheFile = PlatformOpenStream(pFilename, pModeText);
     if (!m_TheFile && PrintManager::GetInstance())
         PrintManager::GetInstance()->Print(nullptr, 0, "Couldn't open file: %s\n", pFilename ? pFilename : "");
     ASSERT(m_TheFile);

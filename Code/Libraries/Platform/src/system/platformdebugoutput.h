@@ -3,8 +3,8 @@
 //
 // Neither has a window of its own on a terminal, and both would land on the game's screen, so each
 // goes through a replaceable handler. By default standard output is written unchanged to fd 1, and
-// debugger output is appended to the file named by QUARNIX_DEBUG_LOG when that is set, else written
-// to standard error. The terminal back-end installs its own handlers while it owns the screen.
+// debugger output is appended to the file named by QUARNIX_DEBUG_LOG when that is set (and is not a
+// FIFO or socket, which could hold the game), else written to standard error. The terminal back-end installs its own handlers while it owns the screen.
 #pragma once
 
 typedef void (*TextOutputHandler)(const char* pText);

@@ -1,0 +1,185 @@
+// outputfilestests -- the files the built program writes, under faults: a full device, a disk that
+// fills in the middle of a run, one output of several failing, a run refused before it starts, and
+// standard output and error closed. Every file is whole or reported, and a failed write ends the
+// run with status 1.
+#include <gtest/gtest.h>
+
+#include "programtest.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Flies, turns and fires over the first seconds of a game.
+const char kKeys[] = "1 W down\n30 SPACE down\n31 SPACE up\n60 Q down\n100 Q up\n150 SPACE down\n151 SPACE up\n";
+
+class OutputFilesTest : public ProgramTest
+{
+protected:
+    OutputFilesTest() : ProgramTest("outputs") {}
+
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        WriteFile(PathOf("keys.txt"), kKeys);
+    }
+
+    void TearDown() override
+    {
+        if (!m_Disk.empty())
+            std::system(("umount '" + m_Disk + "'").c_str());
+        ProgramTest::TearDown();
+    }
+
+    // A file system of Kilobytes in the folder disk/ of this test, to fill: false when it cannot be
+    // mounted (only root can).
+    bool MountSmallDisk(unsigned Kilobytes)
+    {
+        const std::string Folder = PathOf("disk");
+        mkdir(Folder.c_str(), 0755);
+        const std::string Command = "mount -t tmpfs -o size=" + std::to_string(Kilobytes) + "k tmpfs '" + Folder +
+                                    "' 2>/dev/null";
+        if (geteuid() != 0 || std::system(Command.c_str()) != 0)
+            return false;
+        m_Disk = Folder;
+        return true;
+    }
+
+    // Runs the program in this test's folder (headless unless told) with Redirections after the
+    // command's own; its exit status, what it printed in out.txt.
+    int Run(const std::string& Arguments, bool Headless = true, const std::string& Redirections = "") const
+    {
+        const std::string Command = "cd '" + m_Directory + "' && QUARNIX_ASSERT_ANSWER=ignore timeout 120 '" +
+                                    m_Program + "'" + (Headless ? " --headless " : " ") + Arguments +
+                                    " > out.txt 2>&1 " + Redirections;
+        const int Status = std::system(Command.c_str());
+        return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    }
+
+    std::string Output() const { return ReadFile(PathOf("out.txt")); }
+
+    std::string m_Disk;   // the mounted small disk, empty when none
+};
+
+} // namespace
+
+// A full device takes none of the screen, the state or the audio: each is reported with the reason
+// and the run ends with status 1.
+TEST_F(OutputFilesTest, FullDeviceIsReportedForEveryOutput)
+{
+    const struct
+    {
+        const char* m_Option;
+        const char* m_Report;
+    } Cases[] = {
+        {"--screen", "cannot write the screen to '/dev/full': cannot write it whole: No space left on device"},
+        {"--state", "cannot write the state to '/dev/full': cannot write it whole: No space left on device"},
+        {"--audio-wav", "cannot write the audio to '/dev/full'"},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(Run(std::string("--frames 30 ") + Case.m_Option + " /dev/full"), 1) << Case.m_Option;
+        EXPECT_NE(Output().find(Case.m_Report), std::string::npos) << Output();
+    }
+}
+
+// When one output fails the others are still written whole: the state replaces its old contents,
+// the recording gets its end state and replays to it, and every failure is reported.
+TEST_F(OutputFilesTest, OneFailedOutputSparesTheOthers)
+{
+    const std::string Game = "--seed 5 --frames 300 --keys keys.txt ";
+    ASSERT_EQ(Run(Game + "--state expected.json"), 0) << Output();
+    WriteFile(PathOf("state.json"), "old contents");
+
+    EXPECT_EQ(Run(Game + "--screen /dev/full --state state.json --record game.qrp"), 1);
+    EXPECT_NE(Output().find("cannot write the screen to '/dev/full'"), std::string::npos) << Output();
+    EXPECT_EQ(ReadFile(PathOf("state.json")), ReadFile(PathOf("expected.json")));
+    const std::string Recording = ReadFile(PathOf("game.qrp"));
+    ASSERT_GT(Recording.size(), 20u);
+    EXPECT_EQ(GetU32(Recording, Recording.size() - 12), 300u) << "the recording has no end state";
+    EXPECT_EQ(Run("--replay game.qrp"), 0) << Output();
+
+    EXPECT_EQ(Run(Game + "--screen /dev/full --state /dev/full --record game.qrp"), 1);
+    EXPECT_EQ(CountOf(Output(), "quarnix: cannot write"), 2u) << Output();
+}
+
+// A disk that fills while a game is recorded: the failure is reported at the end with status 1,
+// and the file still plays, up to its last whole frame, to the state the game had there.
+TEST_F(OutputFilesTest, RecordingCutByAFullDiskPlaysToItsLastWholeFrame)
+{
+    if (!MountSmallDisk(32))
+        GTEST_SKIP() << "filling a disk needs a small tmpfs, which only root can mount";
+    EXPECT_EQ(Run("--seed 5 --frames 20000 --keys keys.txt --record disk/game.qrp"), 1);
+    EXPECT_NE(Output().find("disk/game.qrp: the recording could not be written whole"), std::string::npos) << Output();
+    const std::string Recording = ReadFile(PathOf("disk/game.qrp"));
+    ASSERT_GT(Recording.size(), 20u);
+    const uint32_t Frames = GetU32(Recording, Recording.size() - 16);
+    EXPECT_GT(Frames, 1000u);
+    EXPECT_LT(Frames, 20000u);
+    EXPECT_NE(Output().find("it plays up to frame " + std::to_string(Frames)), std::string::npos) << Output();
+
+    ASSERT_EQ(Run("--replay disk/game.qrp --state replayed.json"), 0) << Output();
+    ASSERT_EQ(Run("--seed 5 --frames " + std::to_string(Frames) + " --keys keys.txt --state played.json"), 0);
+    EXPECT_EQ(ReadFile(PathOf("replayed.json")), ReadFile(PathOf("played.json")));
+}
+
+// A disk that fills while the audio is captured: reported, status 1, and the WAV file's header
+// counts exactly the whole stereo frames the file holds.
+TEST_F(OutputFilesTest, AudioCutByAFullDiskKeepsWholeFrames)
+{
+    if (!MountSmallDisk(128))
+        GTEST_SKIP() << "filling a disk needs a small tmpfs, which only root can mount";
+    EXPECT_EQ(Run("--seed 5 --frames 600 --keys keys.txt --audio-wav disk/out.wav"), 1);
+    EXPECT_NE(Output().find("cannot write the audio to 'disk/out.wav'"), std::string::npos) << Output();
+
+    const std::string Wav = ReadFile(PathOf("disk/out.wav"));
+    ASSERT_GT(Wav.size(), 44u);
+    ASSERT_EQ(Wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(GetU32(Wav, 4), Wav.size() - 8);
+    size_t At = 12;
+    while (At + 8 <= Wav.size() && Wav.substr(At, 4) != "data")
+        At += 8 + GetU32(Wav, At + 4);
+    ASSERT_LE(At + 8, Wav.size()) << "no data chunk";
+    const uint32_t DataSize = GetU32(Wav, At + 4);
+    EXPECT_EQ(DataSize, Wav.size() - At - 8);
+    EXPECT_EQ(DataSize % 4, 0u);
+    EXPECT_GT(DataSize, 0u);
+}
+
+// Checking the audio file at the start changes nothing: a run refused because standard input is
+// not a terminal leaves an existing file as it was and creates no new one.
+TEST_F(OutputFilesTest, RefusedRunLeavesTheAudioFileAlone)
+{
+    WriteFile(PathOf("out.wav"), "keep");
+    EXPECT_EQ(Run("--frames 5 --audio-wav out.wav", false, "< /dev/null"), 1) << Output();
+    EXPECT_EQ(ReadFile(PathOf("out.wav")), "keep");
+    EXPECT_EQ(Run("--frames 5 --audio-wav new.wav", false, "< /dev/null"), 1) << Output();
+    EXPECT_NE(access(PathOf("new.wav").c_str(), F_OK), 0);
+}
+
+// With standard output or error closed the recording could take descriptor 1 or 2, and the
+// reports of the run (the missing sound files on standard output, a state that cannot be written on
+// standard error) would be written over it. Whichever is closed, the recording replays to its end.
+TEST_F(OutputFilesTest, ClosedStandardDescriptorsKeepReportsOutOfTheFiles)
+{
+    const char* const Closings[] = {">&-", "2>&-", "<&- >&- 2>&-"};
+    for (const char* pClosing : Closings)
+    {
+        const std::string Command = "cd '" + m_Directory + "' && QUARNIX_ASSERT_ANSWER=ignore timeout 120 '" +
+                                    m_Program + "' --headless --seed 5 --frames 200 --keys keys.txt --record game.qrp "
+                                    "--state /dev/full > out.txt 2>&1 " + pClosing;
+        const int Status = std::system(Command.c_str());
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1) << pClosing << ": " << Status;
+        EXPECT_EQ(Run("--replay game.qrp --state replayed.json"), 0) << pClosing << "\n" << Output();
+        EXPECT_EQ(ReadFile(PathOf("game.qrp")).find("quarnix:"), std::string::npos) << pClosing;
+        EXPECT_EQ(ReadFile(PathOf("game.qrp")).find("Couldn't open"), std::string::npos) << pClosing;
+    }
+}

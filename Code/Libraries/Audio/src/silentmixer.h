@@ -85,6 +85,7 @@ public:
     void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // nothing to hear
     void SetDSPParameter(MixerDSP DSP, int Index, float Value) override;        // nothing to hear
     void ReleaseDSP(MixerDSP DSP) override;                                     // frees the handle
+    bool HasOutputFailed() override { return false; }                           // never: it writes no file
 
 private:
     SilentMixer(const SilentMixer&);

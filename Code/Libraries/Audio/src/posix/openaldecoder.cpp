@@ -1,5 +1,6 @@
 // openaldecoder -- sound files read through libsndfile, from a block of memory or a window of a file.
 #include "openalmixer_local.h"
+#include "platformfiles.h"
 #include "silentmixer.h"
 
 #include <cstring>
@@ -281,7 +282,8 @@ bool MeasureStreamSound(const char* pPath, unsigned int FileOffset, unsigned int
     if (!pPath || Length == 0)
         return false;
     SALSound Sound = SALSound();
-    Sound.m_Window.m_File = fopen(pPath, "rb");
+    char Reason[128];
+    Sound.m_Window.m_File = PlatformOpenRegularFile(pPath, Reason, sizeof(Reason));
     if (!Sound.m_Window.m_File)
     {
         PrintAudioMessage("Audio: cannot open the stream %s\n", pPath);

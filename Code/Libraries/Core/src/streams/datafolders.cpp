@@ -1,6 +1,7 @@
 // datafolders -- the folders a data file is looked for in when it is not found under its own name.
 #include "datafolders.h"
 
+#include "platformfiles.h"
 #include "printmanager.h"
 
 #include <cstdio>
@@ -8,10 +9,10 @@
 
 Array<SimpleString> DataFolders::s_Folders;
 
-// The test is the one the file stream makes: the path opens for reading.
+// The test is the one the file stream makes: the path opens for reading, without waiting on a FIFO.
 static bool Opens(const char* pPath)
 {
-    FILE* pFile = fopen(pPath, "rb");
+    FILE* pFile = PlatformOpenStream(pPath, "rb");
     if (!pFile)
         return false;
     fclose(pFile);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, then the whole suite
-# again under AddressSanitizer and UndefinedBehaviorSanitizer (a second build directory), then the
-# Windows program cross-built and tested under Wine (tools/windows.sh).
+# Installs what is missing, builds, and runs every test: the normal build, the Debian package built,
+# installed and run (tools/package.sh), the game in real terminal windows with real key presses
+# (tools/realkeys.sh), then the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (a second build directory), fuzzing, a soak, and the Windows program
+# cross-built and tested under Wine (tools/windows.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -9,6 +11,12 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 echo "== build and test"
 "$root/tools/setup.sh" "$root/build"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+echo "== the Debian package"
+"$root/tools/package.sh"
+
+echo "== real terminals"
+"$root/tools/realkeys.sh" "$root/build/Code/Projects/Quarnix/quarnix"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 "$root/tools/setup.sh" "$root/build-sanitize" -DQUARNIX_SANITIZE=ON -DQUARNIX_BENCHMARKS=OFF

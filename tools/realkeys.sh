@@ -11,7 +11,8 @@
 set -u
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 GAME=$(readlink -f "${1:-$HERE/build/Code/Projects/Quarnix/quarnix}")
-RT=${REALTERM:-/work/shared/tools/realterm.sh}
+RT=${REALTERM:-$HERE/../shared/tools/realterm.sh}
+[[ -x $RT ]] || RT=/work/shared/tools/realterm.sh
 OUT=${REALKEYS_OUT:-/tmp/realkeys}
 mkdir -p "$OUT"
 PASSED=0

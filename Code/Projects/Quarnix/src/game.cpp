@@ -9,6 +9,7 @@
 #include "enemies.h"
 #include "entities.h"
 #include "iaudiosystem.h"
+#include "platformpause.h"
 #include "platformthread.h"
 #include "player.h"
 #include "replay.h"
@@ -62,6 +63,9 @@ bool RunFrame()
 {
     ++g_FrameNumber;
     TickReplay();                                   // a replay gives the frame its recorded step
+    uint64_t PauseEnd;
+    if (PlatformTakePause(&PauseEnd))               // stopped or held by a question since the last frame:
+        g_Clock.ResumeFrom(PauseEnd);               // the frame is measured from the pause's end
     g_Clock.Tick();                                 // measure the frame
     const float DeltaTime = g_Clock.m_MachineDeltaTime;
     TickKeys(DeltaTime);                            // the key path: live keys, script, replay, recording, keyboard

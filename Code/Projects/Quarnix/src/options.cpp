@@ -10,7 +10,7 @@ SProgramOptions g_Options;
 
 static const SOptionDef kOptionDefs[] = {
     {"--help",     nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Help),       "show these options and end"},
-    {"--fps",      "N",       EOK_Count,   offsetof(SProgramOptions, m_Fps),        "run at most N frames per second (default: as fast as the machine allows)"},
+    {"--fps",      "N",       EOK_Rate,    offsetof(SProgramOptions, m_Fps),        "run at most N frames per second, 0 for no cap (default: 60 in a terminal; no cap headless or in a replay)"},
     {"--frames",   "N",       EOK_Count,   offsetof(SProgramOptions, m_Frames),     "end the program after N frames"},
     {"--seed",     "N",       EOK_Seed,    offsetof(SProgramOptions, m_Seed),       "seed the random numbers with N instead of the time"},
     {"--headless", nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Headless),   "use no terminal: no screen, no keyboard, check answers from QUARNIX_ASSERT_ANSWER"},
@@ -44,9 +44,11 @@ static bool StoreValue(const SOptionDef& Def, const char* pText, SProgramOptions
         *reinterpret_cast<bool*>(pValue) = true;
         return true;
     case EOK_Count:
+    case EOK_Rate:
     {
+        const long Lowest = Def.m_Kind == EOK_Count ? 1 : 0;
         long Number = strtol(pText, &pEnd, 10);
-        if (pEnd == pText || *pEnd || errno || Number < 1 || Number > 1000000000)
+        if (pEnd == pText || *pEnd || errno || Number < Lowest || Number > 1000000000)
             break;
         *reinterpret_cast<int*>(pValue) = int(Number);
         return true;
@@ -75,7 +77,7 @@ static bool StoreValue(const SOptionDef& Def, const char* pText, SProgramOptions
     }
 
     static const char* const s_KindTexts[] = {
-        "", "a whole number from 1 up", "a whole number from 0 to 4294967295",
+        "", "a whole number from 1 up", "a whole number from 0 up", "a whole number from 0 to 4294967295",
         "a number of seconds above 0 and at most 1", "a file name"};
     snprintf(pError, ErrorSize, "%s needs %s, not '%s'", Def.m_Name, s_KindTexts[Def.m_Kind], pText);
     return false;
@@ -123,6 +125,15 @@ EOptionsResult ParseOptions(int ArgumentCount, char** ppArguments, SProgramOptio
             return EOR_Error;
     }
     return EOR_Run;
+}
+
+// Headless runs have no one watching and stay as fast as the machine allows; a replay keeps the
+// pace of its recording.
+int FrameRateCap(const SProgramOptions& Options)
+{
+    if (Options.m_Fps >= 0)
+        return Options.m_Fps;
+    return Options.m_Headless || Options.m_ReplayFile ? 0 : kDefaultFrameRateCap;
 }
 
 void PrintUsage(const char* pProgramName)

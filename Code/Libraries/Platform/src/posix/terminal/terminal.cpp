@@ -1,6 +1,8 @@
 // terminal -- the game's hold on its terminal: opening, closing, writing, and the console that
 // presents every frame. The signal handlers, kept reports and the assertion box live beside it
 // (see terminal_local.h).
+#include "platformsleep.h"
+#include "platformtimer.h"
 #include "terminal_local.h"
 #include "writeall.h"
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -231,4 +234,35 @@ void TerminalWrite(const char* pBytes, unsigned Count)
 void TerminalSetHooks(const STerminalHooks& Hooks)
 {
     g_Terminal.m_Hooks = Hooks;
+}
+
+// Input ends the wait only when there is something to read: a terminal that has hung up reports
+// itself ready forever, and the wait then sleeps to its end like any other.
+bool TerminalWaitForInput(uint64_t Counter)
+{
+    if (!g_Terminal.m_Open)
+    {
+        PlatformSleepUntil(Counter);
+        return false;
+    }
+    const uint64_t Frequency = PlatformTimerFrequency();
+    for (;;)
+    {
+        const uint64_t Now = PlatformTimerCounter();
+        if (Now >= Counter)
+            return false;
+        const uint64_t Nanoseconds = (Counter - Now) * (1000000000ull / Frequency);
+        struct timespec Timeout;
+        Timeout.tv_sec = time_t(Nanoseconds / 1000000000ull);
+        Timeout.tv_nsec = long(Nanoseconds % 1000000000ull);
+        struct pollfd Poll = {g_Terminal.m_InputFd, POLLIN, 0};
+        const int Ready = ppoll(&Poll, 1, &Timeout, nullptr);
+        if (Ready > 0 && Poll.revents == POLLIN)
+            return true;
+        if (Ready > 0 || (Ready < 0 && errno != EINTR))
+        {
+            PlatformSleepUntil(Counter);
+            return false;
+        }
+    }
 }

@@ -47,6 +47,8 @@
 //                                              autorepeat hold
 #pragma once
 
+#include <cstdint>
+
 // What the key input does at the screen's set-up and give-back.
 struct STerminalHooks
 {
@@ -62,3 +64,4 @@ bool     TerminalIsActive();                               // the game's screen 
 int      TerminalInputDescriptor();                        // where key bytes arrive (poll, then read: a read waits for one byte); -1 when not open
 void     TerminalWrite(const char* pBytes, unsigned Count); // sends bytes (queries, modes) in order behind any pending frame
 void     TerminalSetHooks(const STerminalHooks& Hooks);    // installs the key input's hooks
+bool     TerminalWaitForInput(uint64_t Counter);           // sleeps until the timer count, or until input is waiting (true); only sleeps when not open

@@ -1,8 +1,10 @@
 // terminalsignals -- the terminal's signal handlers, and the set-up and give-back they run.
 //
 // Everything in this file may run inside a signal handler: it uses only async-signal-safe calls
-// (write, poll, tcsetattr, sigaction, sigprocmask, raise, _exit) and the state in terminal_local.h.
+// (write, poll, tcsetattr, sigaction, sigprocmask, raise, _exit, clock_gettime) and the state in
+// terminal_local.h.
 #include "formatdecimal.h"
+#include "platformpause.h"
 #include "terminal_local.h"
 #include "writeall.h"
 
@@ -155,6 +157,7 @@ static void OnStop(int)
         g_Terminal.m_RepaintPending = 1;
         g_Terminal.m_SetUpHookPending = 1;
     }
+    PlatformNotePause();   // the time stopped is no step of the game
     errno = SavedErrno;
 }
 
@@ -167,6 +170,7 @@ static void OnContinue(int)
         tcsetattr(g_Terminal.m_InputFd, TCSANOW, &g_Terminal.m_RawSettings);
         g_Terminal.m_RepaintPending = 1;
     }
+    PlatformNotePause();
     errno = SavedErrno;
 }
 

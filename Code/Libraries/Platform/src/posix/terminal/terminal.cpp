@@ -16,6 +16,14 @@
 #include <unistd.h>
 
 //----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+// The picture's bottom row holds only the title line: most terminals open at 80 x 24, and tmux's
+// status line takes a row of an 80 x 25 window, so a terminal one row short plays without it.
+static const int  kSpareRows = 1;
+static const char kTmuxSizeHint[] = "In tmux: prefix z zooms the pane; prefix : set status off frees a row.";
+
+//----------------------------------------------------------------------------------
 // Global Variables
 //----------------------------------------------------------------------------------
 STerminalState g_Terminal;
@@ -177,6 +185,10 @@ bool TerminalOpen(char* pError, unsigned ErrorSize)
     g_Terminal.m_pConsole = &s_Console;
     s_Pending.Reserve(128 * 1024);
     s_Presenter.SetColorMode(ChooseColorMode(getenv("QUARNIX_COLOR"), getenv("COLORTERM")));
+    s_Presenter.SetCentred(true);
+    s_Presenter.SetSpareRows(kSpareRows);
+    const char* pTmux = getenv("TMUX");
+    s_Presenter.SetSizeHint(pTmux && pTmux[0] ? kTmuxSizeHint : nullptr);
 
     StartKeepingReports();
     StartAskingInBox();

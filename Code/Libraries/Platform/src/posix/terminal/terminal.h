@@ -23,9 +23,10 @@
 // A termination signal gives the terminal back and ends the process by that same signal. Ctrl+Z
 // (SIGTSTP) gives it back and stops; on resume the screen is set up again, the input's set-up
 // hook runs at the next present, and the picture is repainted whole. A resize (SIGWINCH) repaints
-// whole; a terminal smaller than the picture shows a request for a larger window instead. The
-// picture sits at the top-left of a larger terminal, where the heads-up lines stay next to the
-// picture they belong to.
+// whole. The picture sits in the middle of a larger terminal; an 80 x 24 terminal (most open at that
+// size, and tmux's status line takes a row of an 80 x 25 window) shows rows 0 to 23 and leaves out
+// the title line. A terminal smaller still shows a request for an 80 x 24 window instead, with a
+// hint on how to get one when the game runs inside tmux.
 //
 // While the screen is up, report texts (standard output, and debugger output that would land on
 // the terminal) are kept in memory, up to 64 KiB, instead of scribbling over the picture, and a

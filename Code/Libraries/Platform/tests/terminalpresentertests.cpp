@@ -322,6 +322,21 @@ TEST(TerminalPresenter, AsksForTheSmallestSizeThatPlays)
     }
 }
 
+// True colour uses the palette set, and a new palette repaints everything in it.
+TEST(TerminalPresenter, TakesItsPalette)
+{
+    TerminalPresenter Presenter;
+    Presenter.SetColorMode(ETCM_TrueColor);
+    SFrame Frame;
+    Frame.Text(36, 21, "Wave: 1", 9);
+    EXPECT_NE(Present(Presenter, Frame).find("38;2;0;0;255"), std::string::npos);
+    Presenter.SetPalette(kModernConsolePalette);
+    const std::string Bytes = Present(Presenter, Frame);
+    EXPECT_NE(Bytes.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(Bytes.find("38;2;59;120;255"), std::string::npos);
+    EXPECT_EQ(Bytes.find("38;2;0;0;255"), std::string::npos);
+}
+
 // Bytes that are not printable ASCII never reach the terminal as themselves.
 TEST(TerminalPresenter, ShowsControlBytesAsQuestionMarks)
 {

@@ -152,6 +152,7 @@ void PrintUsage(const char* pProgramName)
     }
     printf("\nEnvironment:\n"
            "  QUARNIX_COLOR=16|truecolor   colour mode (default: truecolor when COLORTERM says so)\n"
+           "  QUARNIX_PALETTE=classic      true colour in the classic console palette (default: the modern one)\n"
            "  QUARNIX_ASSERT_ANSWER=abort|retry|ignore   answer to failed checks when no one can be asked\n");
     fflush(stdout);
 }

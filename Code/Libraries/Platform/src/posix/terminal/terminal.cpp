@@ -185,6 +185,7 @@ bool TerminalOpen(char* pError, unsigned ErrorSize)
     g_Terminal.m_pConsole = &s_Console;
     s_Pending.Reserve(128 * 1024);
     s_Presenter.SetColorMode(ChooseColorMode(getenv("QUARNIX_COLOR"), getenv("COLORTERM")));
+    s_Presenter.SetPalette(ChoosePalette(getenv("QUARNIX_PALETTE")));
     s_Presenter.SetCentred(true);
     s_Presenter.SetSpareRows(kSpareRows);
     const char* pTmux = getenv("TMUX");

@@ -35,6 +35,8 @@
 //
 // Colours: true colour when QUARNIX_COLOR says "truecolor" (or "24bit"), or when it is unset and
 // COLORTERM says "truecolor" or "24bit"; the terminal's 16 colours otherwise (QUARNIX_COLOR=16).
+// True colour shows the modern console palette, or the classic one with QUARNIX_PALETTE=classic
+// (values in terminalcolors.h).
 //
 // What terminals get (checked in kitty 0.26, xterm 379, foot 1.13 and tmux 3.3a):
 //   kitty, foot, WezTerm, Alacritty, Ghostty   true colour (they set COLORTERM), synchronized

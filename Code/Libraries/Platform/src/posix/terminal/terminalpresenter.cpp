@@ -64,6 +64,15 @@ void TerminalPresenter::SetColorMode(ETerminalColorMode Mode)
     m_ColorMode = Mode;
 }
 
+void TerminalPresenter::SetPalette(const SRgb* pPalette)
+{
+    if (!pPalette)
+        pPalette = kConsolePalette;
+    if (pPalette != m_pPalette)
+        Invalidate();
+    m_pPalette = pPalette;
+}
+
 void TerminalPresenter::SetTerminalSize(int Columns, int Rows)
 {
     if (Columns < 0 || Rows < 0)
@@ -342,7 +351,7 @@ void TerminalPresenter::AppendColors(unsigned Glyph, unsigned Attribute, ByteBuf
         return;
     char Parameters[48];
     unsigned Length = FormatColorParameters(m_ColorMode, SetForeground ? Foreground : -1,
-                                            SetBackground ? Background : -1, Parameters);
+                                            SetBackground ? Background : -1, Parameters, m_pPalette);
     pOut->AppendText("\x1b[");
     pOut->Append(Parameters, Length);
     pOut->AppendByte('m');

@@ -31,6 +31,7 @@ public:
     ~TerminalPresenter();
 
     void SetColorMode(ETerminalColorMode Mode);        // a change repaints everything
+    void SetPalette(const SRgb* pPalette);             // true colour's 16 values (default kConsolePalette, kept, not copied); a change repaints
     void SetTerminalSize(int Columns, int Rows);       // 0 x 0 for unknown (taken as large enough); a change repaints everything
     void SetCentred(bool Centred);                     // a larger terminal shows the picture in its middle (default: top-left); repaints
     void SetSpareRows(int Rows);                       // bottom rows a terminal too short for them may leave out (default 0); repaints
@@ -68,4 +69,5 @@ private:
     int                m_Foreground = -1;       // console colour set on the terminal, -1: unknown
     int                m_Background = -1;
     ETerminalColorMode m_ColorMode = ETCM_16;
+    const SRgb*        m_pPalette = kConsolePalette;
 };

@@ -85,6 +85,31 @@ protected:
 
     std::string Output() const { return ReadFile(PathOf("out.txt")); }
 
+    // Waits up to 15 s for the game's screen in the pane of the tmux server named by the command.
+    void WaitForGameScreen(const std::string& Tmux) const
+    {
+        const std::string Capture = Tmux + " capture-pane -p > '" + PathOf("screen.txt") + "'";
+        for (int Waited = 0; Waited < 15000; Waited += 100)
+        {
+            std::system(Capture.c_str());
+            if (ReadFile(PathOf("screen.txt")).find("Press Esc to end.") != std::string::npos)
+                break;
+            usleep(100000);
+        }
+    }
+
+    // What a run script wrote to the status file, waiting up to Milliseconds for it; empty if nothing.
+    std::string WaitForStatus(int Milliseconds) const
+    {
+        std::string Status;
+        for (int Waited = 0; Waited < Milliseconds && Status.empty(); Waited += 100)
+        {
+            usleep(100000);
+            Status = ReadFile(PathOf("status"));
+        }
+        return Status;
+    }
+
     // Records the scripted game into game.qrp, with its state and screen.
     void Record()
     {
@@ -315,12 +340,7 @@ TEST_F(ReplayTest, ReplayInATerminal)
                                     << "echo $? $(( ($(date +%s%N) - start) / 1000000 )) > '" << PathOf("status")
                                     << "'\nsleep 60\n";
     ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
-    std::string Status;
-    for (int Waited = 0; Waited < 30000 && Status.empty(); Waited += 100)
-    {
-        usleep(100000);
-        Status = ReadFile(PathOf("status"));
-    }
+    const std::string Status = WaitForStatus(30000);
     std::system((Tmux + " kill-server > /dev/null 2>&1").c_str());
 
     int Result = -1, Milliseconds = 0;
@@ -341,14 +361,7 @@ TEST_F(ReplayTest, TerminalGameRecordedPlaysBackHeadless)
                                     << "' --record '" << PathOf("game.qrp") << "' --state '" << PathOf("recorded.json")
                                     << "'\necho $? > '" << PathOf("status") << "'\nsleep 60\n";
     ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
-    const std::string Capture = Tmux + " capture-pane -p > '" + PathOf("screen.txt") + "'";
-    for (int Waited = 0; Waited < 15000; Waited += 100)
-    {
-        std::system(Capture.c_str());
-        if (ReadFile(PathOf("screen.txt")).find("Press Esc to end.") != std::string::npos)
-            break;
-        usleep(100000);
-    }
+    WaitForGameScreen(Tmux);
     const char* const Keys[] = {"w", "w", "Space", "q", "q", "Space", "d", "Space"};
     for (const char* pKey : Keys)
     {
@@ -356,12 +369,7 @@ TEST_F(ReplayTest, TerminalGameRecordedPlaysBackHeadless)
         usleep(150000);
     }
     std::system((Tmux + " send-keys Escape").c_str());
-    std::string Status;
-    for (int Waited = 0; Waited < 10000 && Status.empty(); Waited += 100)
-    {
-        usleep(100000);
-        Status = ReadFile(PathOf("status"));
-    }
+    const std::string Status = WaitForStatus(10000);
     std::system((Tmux + " kill-server > /dev/null 2>&1").c_str());
     ASSERT_EQ(Status, "0\n");
 
@@ -421,22 +429,10 @@ TEST_F(ReplayTest, HugeStepsInATerminal)
         ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
         if (Case.m_Key)
         {
-            const std::string Capture = Tmux + " capture-pane -p > '" + PathOf("screen.txt") + "'";
-            for (int Waited = 0; Waited < 15000; Waited += 100)
-            {
-                std::system(Capture.c_str());
-                if (ReadFile(PathOf("screen.txt")).find("Press Esc to end.") != std::string::npos)
-                    break;
-                usleep(100000);
-            }
+            WaitForGameScreen(Tmux);
             std::system((Tmux + " send-keys " + Case.m_Key).c_str());
         }
-        std::string Status;
-        for (int Waited = 0; Waited < 15000 && Status.empty(); Waited += 100)
-        {
-            usleep(100000);
-            Status = ReadFile(PathOf("status"));
-        }
+        const std::string Status = WaitForStatus(15000);
         std::system((Tmux + " kill-server > /dev/null 2>&1").c_str());
         EXPECT_EQ(Status, std::string(Case.m_Status) + "\n");
     }

@@ -396,12 +396,17 @@ TEST_F(TerminalFaultTest, StopAndResumeIsNoStep)
     EXPECT_LT(LongestStep(PathOf("stop.qrp")), 1.5f);
 }
 
-// A question box left unanswered for three seconds is a pause too: the frame after the answer takes
-// a frame's step.
+// A question box left unanswered for three seconds in the middle of a game is a pause too: the frame
+// after the answer takes a frame's step. (The first question, asked at start-up, is answered at once
+// and Retry keeps the check asking: the first frame counts all of start-up.)
 TEST_F(TerminalFaultTest, AnsweredQuestionIsNoStep)
 {
     mkdir(PathOf("empty").c_str(), 0755);
     Start(PathOf("empty"), "", "", 80, 25, "--record '" + PathOf("box.qrp") + "'");
+    ASSERT_TRUE(WaitFor("[ Abort ]  [ Retry ]  [ Ignore ]")) << Capture();
+    SendKeys("r");
+    for (int Waited = 0; Waited < 5000 && Capture().find("[ Abort ]") != std::string::npos; Waited += 100)
+        usleep(100000);
     ASSERT_TRUE(WaitFor("[ Abort ]  [ Retry ]  [ Ignore ]")) << Capture();
     sleep(3);
     SendKeys("i");

@@ -3,6 +3,7 @@
 #include "audiotestsupport.h"
 #include "openalmixer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -17,14 +18,24 @@
 namespace
 {
 
-// Root mean square of one side of 16-bit stereo frames.
-double Rms(const std::vector<int16_t>& Frames, int Channel)
+// The energy (sum of squares) and the peak of one side of 16-bit stereo frames. A device that takes
+// samples faster than real time fills the capture with silence around the tone, so the sides are
+// compared by their whole energy, not by a mean.
+struct SSide
 {
-    double Sum = 0.0;
-    size_t Count = 0;
-    for (size_t i = size_t(Channel); i < Frames.size(); i += 2, ++Count)
-        Sum += double(Frames[i]) * double(Frames[i]);
-    return Count ? std::sqrt(Sum / double(Count)) : 0.0;
+    double m_Energy = 0.0;
+    int    m_Peak = 0;
+};
+
+SSide Measure(const std::vector<int16_t>& Frames, int Channel)
+{
+    SSide Side;
+    for (size_t i = size_t(Channel); i < Frames.size(); i += 2)
+    {
+        Side.m_Energy += double(Frames[i]) * double(Frames[i]);
+        Side.m_Peak = std::max(Side.m_Peak, std::abs(int(Frames[i])));
+    }
+    return Side;
 }
 
 } // namespace
@@ -71,8 +82,9 @@ TEST(OpenALMixerRealDevice, PansAsTheLoopbackDeviceDoes)
     std::vector<char> Raw((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
     std::vector<int16_t> Frames(Raw.size() / sizeof(int16_t));
     memcpy(Frames.data(), Raw.data(), Frames.size() * sizeof(int16_t));
-    const double Left = Rms(Frames, 0);
-    const double Right = Rms(Frames, 1);
-    ASSERT_GT(Right, 1000.0) << "the tone did not reach the capture (" << Raw.size() << " bytes)";
-    EXPECT_LT(Left, Right * 0.01) << "left " << Left << ", right " << Right;
+    const SSide Left = Measure(Frames, 0);
+    const SSide Right = Measure(Frames, 1);
+    ASSERT_GT(Right.m_Peak, 4000) << "the tone did not reach the capture (" << Raw.size() << " bytes)";
+    const double LevelRatio = std::sqrt(Left.m_Energy / Right.m_Energy);
+    EXPECT_LT(LevelRatio, 0.01) << "left peak " << Left.m_Peak << ", right peak " << Right.m_Peak;
 }

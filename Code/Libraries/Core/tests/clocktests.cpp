@@ -170,3 +170,24 @@ TEST(Clock, NegativeMultiplierRefused)
                                       "in Clock::AddMultiplierRequest"),
               std::string::npos);
 }
+
+// After a pause the next tick measures from the pause's end, not from the tick before it; the
+// machine time still counts everything. A count from before the last tick changes nothing.
+TEST(Clock, ResumeFromAPause)
+{
+    Clock TheClock;
+    TheClock.Tick();
+    const int64_t TickBeforePause = TheClock.m_LastElapsedCounts;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const uint64_t PauseEnd = PlatformTimerCounter();
+    TheClock.ResumeFrom(PauseEnd);
+    TheClock.Tick();
+    EXPECT_EQ(TheClock.m_LastElapsedCounts - TheClock.m_DeltaCounts, int64_t(PauseEnd) - TheClock.m_ResetCounter);
+    EXPECT_GT(TheClock.m_LastElapsedCounts - TheClock.m_DeltaCounts, TickBeforePause);
+    EXPECT_EQ(TheClock.m_MachineTime, float(double(TheClock.m_LastElapsedCounts) * TheClock.m_SecondsPerCount));
+
+    const int64_t LastTick = TheClock.m_LastElapsedCounts;
+    TheClock.ResumeFrom(PauseEnd);
+    TheClock.Tick();
+    EXPECT_EQ(TheClock.m_LastElapsedCounts - TheClock.m_DeltaCounts, LastTick);
+}

@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace
 {
 
-std::string Parameters(ETerminalColorMode Mode, int Foreground, int Background)
+std::string Parameters(ETerminalColorMode Mode, int Foreground, int Background,
+                       const SRgb* pPalette = kConsolePalette)
 {
     char Text[64];
-    return std::string(Text, FormatColorParameters(Mode, Foreground, Background, Text));
+    return std::string(Text, FormatColorParameters(Mode, Foreground, Background, Text, pPalette));
 }
 
 } // namespace
@@ -73,4 +75,25 @@ TEST(TerminalColors, ChoosesTheMode)
     for (const SCase& Case : Cases)
         EXPECT_EQ(ChooseColorMode(Case.m_Setting, Case.m_ColorTerm), Case.m_Expected)
             << (Case.m_Setting ? Case.m_Setting : "(unset)") << " / " << (Case.m_ColorTerm ? Case.m_ColorTerm : "(unset)");
+}
+
+// The modern palette, as the terminal gets it in true colour, and which palette a setting names.
+TEST(TerminalColors, ModernPalette)
+{
+    const char* const Hex[16] = {"0C0C0C", "0037DA", "13A10E", "3A96DD", "C50F1F", "881798", "C19C00", "CCCCCC",
+                                 "767676", "3B78FF", "16C60C", "61D6D6", "E74856", "B4009E", "F9F1A5", "F2F2F2"};
+    for (int Color = 0; Color < 16; ++Color)
+    {
+        const unsigned long Value = strtoul(Hex[Color], nullptr, 16);
+        const std::string Rgb = std::to_string(Value >> 16) + ";" + std::to_string((Value >> 8) & 255) + ";" +
+                                std::to_string(Value & 255);
+        EXPECT_EQ(Parameters(ETCM_TrueColor, Color, -1, kModernConsolePalette), "38;2;" + Rgb) << Color;
+        EXPECT_EQ(Parameters(ETCM_TrueColor, -1, Color, kModernConsolePalette), "48;2;" + Rgb) << Color;
+    }
+    EXPECT_EQ(Parameters(ETCM_16, 9, -1, kModernConsolePalette), "94");
+
+    EXPECT_EQ(ChoosePalette(nullptr), kModernConsolePalette);
+    EXPECT_EQ(ChoosePalette(""), kModernConsolePalette);
+    EXPECT_EQ(ChoosePalette("modern"), kModernConsolePalette);
+    EXPECT_EQ(ChoosePalette("Classic"), kConsolePalette);
 }

@@ -40,22 +40,23 @@ int ModelColor(unsigned ConsoleColor, ETerminalColorMode Mode)
     return TerminalModel::kRgb | Rgb.m_Red << 16 | Rgb.m_Green << 8 | Rgb.m_Blue;
 }
 
-// Every cell of the picture looks as the frame says: the glyph, and the colours that show (a
-// blank's foreground does not).
-void ExpectShows(const TerminalModel& Model, const SFrame& Frame, ETerminalColorMode Mode)
+// Every cell of the picture's first Rows rows looks as the frame says, the picture's top-left at
+// (Left, Top) of the terminal: the glyph, and the colours that show (a blank's foreground does not).
+void ExpectShows(const TerminalModel& Model, const SFrame& Frame, ETerminalColorMode Mode, int Left = 0, int Top = 0,
+                 int Rows = kRows)
 {
     EXPECT_EQ(Model.m_Unknown, 0);
     EXPECT_EQ(Model.m_Scrolls, 0);
     EXPECT_EQ(Model.m_SyncDepth, 0);
     int Wrong = 0;
-    for (int Y = 0; Y < kRows; ++Y)
+    for (int Y = 0; Y < Rows; ++Y)
     {
         for (int X = 0; X < kColumns; ++X)
         {
             const SCharInfo& Cell = Frame.m_Cells[size_t(Y * kColumns + X)];
             const unsigned Code = Cell.m_Char & 0xFF;
             const char Glyph = Code == 0 || Code == 32 ? ' ' : (Code > 32 && Code < 127) ? char(Code) : '?';
-            const TerminalModel::SCell& Shown = Model.At(X, Y);
+            const TerminalModel::SCell& Shown = Model.At(Left + X, Top + Y);
             const bool Same = Shown.m_Char == Glyph &&
                               Shown.m_Background == ModelColor((Cell.m_Attributes >> 4) & 15, Mode) &&
                               (Glyph == ' ' || Shown.m_Foreground == ModelColor(Cell.m_Attributes & 15, Mode));
@@ -248,6 +249,92 @@ TEST(TerminalPresenter, AsksForALargerWindow)
     Large.Feed(Present(Presenter, Frame));
     EXPECT_FALSE(Presenter.IsShowingSizeMessage());
     ExpectShows(Large, Frame, ETCM_16);
+}
+
+// Centred on a larger terminal, the picture shows exactly right after every present, with nothing
+// of it outside its place; a terminal one row short shows it without the spare bottom row, also
+// centred across; the cursor's carriage returns and absolute moves count from the picture's edge.
+TEST(TerminalPresenter, CentresThePictureAndLeavesOutSpareRows)
+{
+    struct SCase
+    {
+        int m_TerminalColumns;
+        int m_TerminalRows;
+        int m_Left;
+        int m_Top;
+        int m_Rows;
+    };
+    const SCase Cases[] = {{120, 40, 20, 7, 25}, {81, 26, 0, 0, 25}, {80, 24, 0, 0, 24}, {100, 24, 10, 0, 24},
+                           {80, 25, 0, 0, 25}};
+    for (const SCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << "terminal " << Case.m_TerminalColumns << " x " << Case.m_TerminalRows);
+        TerminalModel Model(Case.m_TerminalColumns, Case.m_TerminalRows);
+        Model.Scribble('~', 5);
+        TerminalPresenter Presenter;
+        Presenter.SetCentred(true);
+        Presenter.SetSpareRows(1);
+        Presenter.SetTerminalSize(Case.m_TerminalColumns, Case.m_TerminalRows);
+        FrameMaker Maker(11);
+        for (int Index = 0; Index < 100 && !testing::Test::HasFailure(); ++Index)
+        {
+            const SFrame Frame = Maker.Make(Index);
+            Model.Feed(Present(Presenter, Frame));
+            ExpectShows(Model, Frame, ETCM_16, Case.m_Left, Case.m_Top, Case.m_Rows);
+        }
+        EXPECT_FALSE(Presenter.IsShowingSizeMessage());
+        // Outside the picture the terminal was cleared.
+        if (Case.m_Left > 0)
+        {
+            EXPECT_EQ(Model.At(Case.m_Left - 1, Case.m_Top).m_Char, ' ');
+        }
+        if (Case.m_Top > 0)
+        {
+            EXPECT_EQ(Model.At(Case.m_Left, Case.m_Top - 1).m_Char, ' ');
+        }
+    }
+}
+
+// A terminal smaller than the fewest rows and columns the picture needs asks for them (80 x 24 when
+// one row is spare), with the hint line under the request.
+TEST(TerminalPresenter, AsksForTheSmallestSizeThatPlays)
+{
+    const int Sizes[][2] = {{79, 24}, {80, 23}, {79, 40}};
+    for (const auto& Size : Sizes)
+    {
+        SCOPED_TRACE(testing::Message() << "terminal " << Size[0] << " x " << Size[1]);
+        TerminalModel Model(Size[0], Size[1]);
+        TerminalPresenter Presenter;
+        Presenter.SetCentred(true);
+        Presenter.SetSpareRows(1);
+        Presenter.SetSizeHint("Zoom the pane.");
+        Presenter.SetTerminalSize(Size[0], Size[1]);
+        SFrame Frame;
+        Model.Feed(Present(Presenter, Frame));
+        EXPECT_TRUE(Presenter.IsShowingSizeMessage());
+        std::string Screen;
+        for (int Row = 0; Row < Size[1]; ++Row)
+            Screen += Model.Row(Row) + "\n";
+        EXPECT_NE(Screen.find("The game needs 80 x 24 characters;"), std::string::npos) << Screen;
+        EXPECT_NE(Screen.find("this window has " + std::to_string(Size[0]) + " x " + std::to_string(Size[1])),
+                  std::string::npos) << Screen;
+        EXPECT_NE(Screen.find("Zoom the pane."), std::string::npos) << Screen;
+    }
+}
+
+// True colour uses the palette set, and a new palette repaints everything in it.
+TEST(TerminalPresenter, TakesItsPalette)
+{
+    TerminalPresenter Presenter;
+    Presenter.SetColorMode(ETCM_TrueColor);
+    SFrame Frame;
+    Frame.Text(36, 21, "Wave: 1", 9);
+    EXPECT_NE(Present(Presenter, Frame).find("38;2;0;0;255"), std::string::npos);
+    Presenter.SetPalette(kModernConsolePalette);
+    const std::string Bytes = Present(Presenter, Frame);
+    EXPECT_NE(Bytes.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(Bytes.find("38;2;59;120;255"), std::string::npos);
+    EXPECT_EQ(Bytes.find("38;2;0;0;255"), std::string::npos);
 }
 
 // Bytes that are not printable ASCII never reach the terminal as themselves.

@@ -10,6 +10,7 @@
 #include "entities.h"
 #include "iaudiosystem.h"
 #include "options.h"
+#include "platformpause.h"
 #include "platformthread.h"
 #include "player.h"
 #include "replay.h"
@@ -63,6 +64,9 @@ bool RunFrame()
 {
     ++g_FrameNumber;
     TickReplay();                                   // a replay gives the frame its recorded step
+    uint64_t PauseEnd;                              // stopped or held by a question since the last frame:
+    if (PlatformTakePause(&PauseEnd) && g_FrameNumber > 1)   // the frame is measured from the pause's end
+        g_Clock.ResumeFrom(PauseEnd);               // (the first frame counts all of start-up, questions too)
     g_Clock.Tick();                                 // measure the frame
     const float DeltaTime = g_Clock.m_MachineDeltaTime;
     TickKeys(DeltaTime);                            // the key path: live keys, script, replay, recording, keyboard

@@ -12,7 +12,7 @@ SProgramOptions g_Options;
 const SOptionDef kOptionDefs[] = {
     {"--help",     nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Help),       "show these options and end"},
     {"--version",  nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Version),    "show the version, the build type and the platform and end"},
-    {"--fps",      "N",       EOK_Count,   offsetof(SProgramOptions, m_Fps),        "run at most N frames per second (default: as fast as the machine allows)"},
+    {"--fps",      "N",       EOK_Rate,    offsetof(SProgramOptions, m_Fps),        "run at most N frames per second, 0 for no cap (default: 60 in a terminal; no cap headless or in a replay)"},
     {"--frames",   "N",       EOK_Count,   offsetof(SProgramOptions, m_Frames),     "end the program after N frames"},
     {"--seed",     "N",       EOK_Seed,    offsetof(SProgramOptions, m_Seed),       "seed the random numbers with N instead of the time"},
     {"--headless", nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Headless),   "use no terminal: no screen, no keyboard, check answers from QUARNIX_ASSERT_ANSWER"},
@@ -28,13 +28,15 @@ const unsigned kNumOptionDefs = sizeof(kOptionDefs) / sizeof(kOptionDefs[0]);
 
 const SEnvironmentDef kEnvironmentDefs[] = {
     {"QUARNIX_COLOR",              "16|truecolor",            "colour mode (default: truecolor when COLORTERM says so)"},
-    {"QUARNIX_KEYS",               "auto|legacy|kitty|evdev", "how keys are read (default: auto, ask the terminal); Windows: async"},
+    {"QUARNIX_PALETTE",            "classic",                 "true colour in the classic console palette (default: the modern one)"},
+    {"QUARNIX_KEYS",               "auto|legacy|kitty|win32|x11|evdev", "how keys are read (default: auto: the terminal's protocols, else the X11 key state, else the hold rule); Windows: async"},
     {"QUARNIX_KEYS_ESCAPE_MS",     "N",                       "wait after a lone Escape byte (default 40)"},
     {"QUARNIX_KEYS_DETECT_MS",     "N",                       "wait for the terminal's answers at start (default 300)"},
     {"QUARNIX_KEYS_HOLD_FIRST_MS", "N",                       "hold rule: down this long after a key's first byte (default 550)"},
     {"QUARNIX_KEYS_HOLD_FACTOR",   "X",                       "hold rule: down this many repeat gaps after a repeat (default 2.5)"},
     {"QUARNIX_KEYS_HOLD_MIN_MS",   "N",                       "hold rule: at least this long after a repeat (default 60)"},
     {"QUARNIX_KEYS_HOLD_MAX_MS",   "N",                       "hold rule: at most this long after a repeat (default 150)"},
+    {"QUARNIX_KEYS_HOLD_SLACK_MS", "N",                       "hold rule, once the autorepeat is learnt: hold this long past its delay and gap (default 40)"},
     {"QUARNIX_KEYS_EVDEV_DEVICE",  "FILE",                    "the one input device QUARNIX_KEYS=evdev reads (default: every keyboard)"},
     {"QUARNIX_ASSERT_ANSWER",      "abort|retry|ignore",      "answer to failed checks when no one can be asked (default: ignore)"},
     {"QUARNIX_DEBUG_LOG",          "FILE",                    "append debug output to FILE instead of standard error"},
@@ -70,9 +72,11 @@ static bool StoreValue(const SOptionDef& Def, const char* pText, SProgramOptions
         *reinterpret_cast<bool*>(pValue) = true;
         return true;
     case EOK_Count:
+    case EOK_Rate:
     {
+        const long Lowest = Def.m_Kind == EOK_Count ? 1 : 0;
         long Number = strtol(pText, &pEnd, 10);
-        if (pEnd == pText || *pEnd || errno || Number < 1 || Number > 1000000000)
+        if (pEnd == pText || *pEnd || errno || Number < Lowest || Number > 1000000000)
             break;
         *reinterpret_cast<int*>(pValue) = int(Number);
         return true;
@@ -102,7 +106,7 @@ static bool StoreValue(const SOptionDef& Def, const char* pText, SProgramOptions
     }
 
     static const char* const s_KindTexts[] = {
-        "", "a whole number from 1 up", "a whole number from 0 to 4294967295",
+        "", "a whole number from 1 up", "a whole number from 0 up", "a whole number from 0 to 4294967295",
         "a number of seconds above 0 and at most 1", "a file name"};
     snprintf(pError, ErrorSize, "%s needs %s, not '%s'", Def.m_Name, s_KindTexts[Def.m_Kind], pText);
     return false;
@@ -150,6 +154,15 @@ EOptionsResult ParseOptions(int ArgumentCount, char** ppArguments, SProgramOptio
             return EOR_Error;
     }
     return EOR_Run;
+}
+
+// Headless runs have no one watching and stay as fast as the machine allows; a replay keeps the
+// pace of its recording.
+int FrameRateCap(const SProgramOptions& Options)
+{
+    if (Options.m_Fps >= 0)
+        return Options.m_Fps;
+    return Options.m_Headless || Options.m_ReplayFile ? 0 : kDefaultFrameRateCap;
 }
 
 void PrintUsage(const char* pProgramName)

@@ -17,7 +17,7 @@ struct SProgramOptions
 {
     bool        m_Help = false;              // --help: print the options and end
     bool        m_Version = false;           // --version: print the version and end
-    int         m_Fps = 0;                   // --fps: frame-rate cap, 0 for none
+    int         m_Fps = -1;                  // --fps: frame-rate cap, 0 for none, -1 when not given (see FrameRateCap)
     int         m_Frames = 0;                // --frames: frames to run before the program ends, 0 for no limit
     long long   m_Seed = -1;                 // --seed: random seed, -1 for the calendar time
     bool        m_Headless = false;          // --headless: no terminal at all
@@ -34,6 +34,7 @@ enum EOptionKind
 {
     EOK_Flag,      // no argument; sets a bool
     EOK_Count,     // a whole number from 1 up, into an int
+    EOK_Rate,      // a whole number from 0 up, into an int
     EOK_Seed,      // a whole number from 0 to 4294967295, into a long long
     EOK_Seconds,   // a number of seconds above 0 and at most 1, into a double
     EOK_File,      // a non-empty file name, into a const char* (the argument text itself)
@@ -81,6 +82,9 @@ enum EOptionsResult
 EOptionsResult ParseOptions(int ArgumentCount, char** ppArguments, SProgramOptions* pOptions,
                             char* pError, unsigned ErrorSize);   // fills pOptions from argv[1..]
 void PrintUsage(const char* pProgramName);                      // the --help text on standard output
+int  FrameRateCap(const SProgramOptions& Options);             // frames per second at most, 0 for none: --fps, else 60 in a terminal game
+
+const int kDefaultFrameRateCap = 60;   // a terminal run's cap without --fps: smooth, and a cool CPU
 
 extern const SOptionDef      kOptionDefs[];            // every option, in the order --help lists them
 extern const unsigned        kNumOptionDefs;

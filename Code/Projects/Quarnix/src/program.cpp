@@ -36,7 +36,8 @@ static const float kHeadlessDeltaTime = 1.0f / 60.0f;
 // Global Variables
 //----------------------------------------------------------------------------------
 static MemoryConsole s_HeadlessConsole;        // the screen of a run without a terminal
-static uint64_t      s_NextFrameCounter = 0;   // --fps: the timer count the next frame may start at
+static uint64_t      s_FrameDeadline = 0;      // the frame cap: the timer count the next frame is due at
+static bool          s_WokenEarly = false;     // a key has already started a frame before that deadline
 
 //----------------------------------------------------------------------------------
 // Module Functions
@@ -47,6 +48,7 @@ static bool StartPlatform(char* pError, unsigned ErrorSize);
 static IAudioSystem* CreateGameAudioSystem();
 static bool FindSharedFile(char* pError, unsigned ErrorSize);
 static bool EndFrame();
+static void WaitForNextFrame(int FramesPerSecond);
 static bool WriteOutputFiles();
 static bool WriteScreenFile(const char* pFileName, char* pError, unsigned ErrorSize);
 
@@ -220,23 +222,41 @@ static bool StartPlatform(char* pError, unsigned ErrorSize)
     return PlatformScreenOpen(pError, ErrorSize);
 }
 
-// The command line's frame cap and frame limit: the cap sleeps until the next frame's start, and
-// a frame that ran late starts the schedule afresh rather than racing to catch up. False once the
-// frame limit is reached, which ends the program.
+// The frame cap (FrameRateCap: --fps, else 60 in a terminal game) and the frame limit. False once
+// the frame limit is reached, which ends the program.
 static bool EndFrame()
 {
-    if (g_Options.m_Fps > 0)
-    {
-        const uint64_t FrameCounts = PlatformTimerFrequency() / uint64_t(g_Options.m_Fps);
-        const uint64_t Now = PlatformTimerCounter();
-        if (s_NextFrameCounter == 0 || Now > s_NextFrameCounter + FrameCounts)
-            s_NextFrameCounter = Now;
-        s_NextFrameCounter += FrameCounts;
-        PlatformSleepUntil(s_NextFrameCounter);
-    }
+    const int FramesPerSecond = FrameRateCap(g_Options);
+    if (FramesPerSecond > 0)
+        WaitForNextFrame(FramesPerSecond);
     if (g_Options.m_Frames > 0 && g_FrameNumber >= g_Options.m_Frames)
         g_Running = false;
     return g_Running;
+}
+
+// Frames are due at fixed steps of the timer, so the rate does not drift with the time each frame
+// takes; a frame that ran more than a step late (a stall, a pause) starts the schedule afresh
+// rather than racing to catch up. A key typed during the wait starts the next frame at once
+// without moving the schedule; until the deadline after that the wait is a plain sleep, so input
+// that nothing reads cannot make the loop spin.
+static void WaitForNextFrame(int FramesPerSecond)
+{
+    const uint64_t FrameCounts = PlatformTimerFrequency() / uint64_t(FramesPerSecond);
+    const uint64_t Now = PlatformTimerCounter();
+    if (s_FrameDeadline == 0 || Now > s_FrameDeadline + FrameCounts)
+    {
+        s_FrameDeadline = Now + FrameCounts;
+        s_WokenEarly = false;
+    }
+    else if (Now >= s_FrameDeadline)
+    {
+        s_FrameDeadline += FrameCounts;
+        s_WokenEarly = false;
+    }
+    if (s_WokenEarly)
+        PlatformSleepUntil(s_FrameDeadline);
+    else
+        s_WokenEarly = PlatformScreenWaitForInput(s_FrameDeadline);
 }
 
 // The last presented frame as text: 25 lines of the characters, an empty line, then 25 lines of

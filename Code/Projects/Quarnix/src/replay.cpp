@@ -8,7 +8,7 @@
 #include "idatastream.h"
 #include "options.h"
 #include "platformkeys.h"
-#include "platformsleep.h"
+#include "platformscreen.h"
 #include "platformtimer.h"
 #include "replayfile.h"
 #include "statedump.h"
@@ -26,6 +26,11 @@
 // The game's version as recordings name it. Raise it with every change to a game rule, so that a
 // recording made under the old rules is refused rather than played differently.
 static const char kGameVersion[] = "Quarnix 1";
+// In a terminal no recorded step holds the player up for longer than this (a recording of a long
+// pause, or a file of huge steps); the game still gets the recorded step.
+static const double kMaxStepWaitSeconds = 1.0;
+// How often a replay's wait looks at the keys: Escape ends the replay within this.
+static const double kKeySliceSeconds = 0.02;
 
 //----------------------------------------------------------------------------------
 // Types
@@ -68,8 +73,8 @@ static bool           s_Replaying = false;       // a replay is loaded
 static bool          s_ReplayDown[kNumVirtualKeys] = {};   // the recorded keys as of the latest replayed frame
 static bool          s_PastEnd = false;         // every recorded frame has been played
 static unsigned       s_FramesPlayed = 0;
-static uint64_t       s_PaceStart = 0;           // timer count at the first replayed frame
-static double         s_PaceSeconds = 0.0;       // recorded time from the first replayed frame to this one
+static uint64_t       s_PaceNext = 0;            // timer count the current replayed frame starts at
+static bool           s_LiveEscape = false;      // Escape on the real keyboard during a replay's wait
 static ReplayWriter   s_Writer;                  // the --record file
 static SKeySnapshot   s_RecordedKeys;          // the keys as the recording last wrote them
 static char           s_WriteError[128] = "";  // why the recording's first failed write failed
@@ -202,18 +207,36 @@ bool StartReplay(uint32_t Seed, char* pError, unsigned ErrorSize)
     return true;
 }
 
-// In a terminal the frames of a replay start when they started in the recording: frame n waits
-// until the recorded steps of frames 2 to n have passed since frame 1.
+// Waits until the timer count, reading the live keys in slices: Escape stops the wait and ends the
+// replay at its next frame, Ctrl+C ends the program as ever (the key source raises SIGINT).
+static void WaitReadingKeys(uint64_t Until)
+{
+    const uint64_t SliceCounts = uint64_t(kKeySliceSeconds * double(PlatformTimerFrequency()));
+    for (uint64_t Now = PlatformTimerCounter(); Now < Until && !s_LiveEscape; Now = PlatformTimerCounter())
+    {
+        PlatformScreenWaitForInput(Until - Now > SliceCounts ? Now + SliceCounts : Until);
+        SKeySnapshot Keys;
+        PlatformReadKeys(&Keys);
+        s_LiveEscape = Keys.m_Down[EVK_Escape];
+    }
+}
+
+// In a terminal the frames of a replay start when they started in the recording: each frame after
+// the first waits for its recorded step, at most kMaxStepWaitSeconds, after the one before. A
+// replay that fell further behind than that (stopped, or held by a question box) takes up the
+// schedule from now rather than racing to catch up.
 static void PaceFrame(float Step)
 {
     const uint64_t Frequency = PlatformTimerFrequency();
+    const uint64_t Now = PlatformTimerCounter();
+    const uint64_t MaxStepCounts = uint64_t(kMaxStepWaitSeconds * double(Frequency));
+    if (s_FramesPlayed == 1 || Now > s_PaceNext + MaxStepCounts)
+        s_PaceNext = Now;
     if (s_FramesPlayed == 1)
-    {
-        s_PaceStart = PlatformTimerCounter();
         return;
-    }
-    s_PaceSeconds += double(Step);
-    PlatformSleepUntil(s_PaceStart + uint64_t(s_PaceSeconds * double(Frequency)));
+    const uint64_t StepCounts = uint64_t(double(Step) * double(Frequency));
+    s_PaceNext += StepCounts < MaxStepCounts ? StepCounts : MaxStepCounts;
+    WaitReadingKeys(s_PaceNext);
 }
 
 void TickReplay()
@@ -237,13 +260,14 @@ void TickReplay()
     }
 }
 
-// The recorded keys replace the live ones, but Escape on the real keyboard still ends the replay,
-// and past the recorded frames Escape ends the program.
+// The recorded keys replace the live ones, but Escape on the real keyboard (now, or during the
+// wait before this frame) still ends the replay, and past the recorded frames Escape ends the
+// program.
 void ApplyReplayKeys(SKeySnapshot* pKeys)
 {
     if (!s_Replaying)
         return;
-    const bool LiveEscape = pKeys->m_Down[EVK_Escape];
+    const bool LiveEscape = pKeys->m_Down[EVK_Escape] || s_LiveEscape;
     memcpy(pKeys->m_Down, s_ReplayDown, sizeof(s_ReplayDown));
     pKeys->m_Down[EVK_Escape] = pKeys->m_Down[EVK_Escape] || LiveEscape || s_PastEnd;
 }

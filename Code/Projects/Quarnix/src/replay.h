@@ -8,9 +8,14 @@
 // the state is checked against the one recorded. A file that is damaged, cut short, or made by
 // another version of the game is refused before the first frame, with the reason.
 //
-// In a terminal a replay runs at the pace it was recorded; headless it runs as fast as it can.
-// Escape on the real keyboard ends a replay early; Ctrl+C and Ctrl+Z work as in a game. A replay
-// can itself be recorded, which copies it.
+// A pause of the recorded game (stopped with Ctrl+Z and resumed, a question box waiting for its
+// answer) is no frame's step: the frame after it is measured from the resume, so the recording
+// holds that frame's usual step and the pause itself nowhere, and a replay plays straight through.
+//
+// In a terminal a replay runs at the pace it was recorded, except that no single recorded step is
+// waited for longer than a second (the game still gets the whole step); headless it runs as fast as
+// it can. Escape on the real keyboard ends a replay early, also in the middle of a wait; Ctrl+C and
+// Ctrl+Z work as in a game. A replay can itself be recorded, which copies it.
 //
 // RunProgram calls, in this order:
 //   LoadReplay     after reading the options: reads and checks the whole --replay file; its seed

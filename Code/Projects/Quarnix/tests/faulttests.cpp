@@ -1,11 +1,13 @@
 // faulttests -- the built program under faults, end to end: sound files missing, cut short, empty,
 // not sound at all or a directory; no sound device; a window too small from the start; input that
 // is not a terminal; termination signals in the middle of a game; and the assertion box answered
-// with each of its three choices. Headless runs check that a fault changes nothing of the game;
+// with each of its three choices; a stop and resume and a question answered late, which are pauses
+// and no frame's step. Headless runs check that a fault changes nothing of the game;
 // runs in tmux check what a player sees and that the shell's terminal settings come back intact.
 #include <gtest/gtest.h>
 
 #include "programtest.h"
+#include "replayfile.h"
 
 #include <climits>
 #include <csignal>
@@ -193,13 +195,13 @@ protected:
     }
 
     void Start(const std::string& Directory, const std::string& Environment, const std::string& Redirection,
-               int Width = 80, int Height = 25)
+               int Width = 80, int Height = 25, const std::string& Arguments = "")
     {
         const std::string Script = PathOf("run.sh");
         std::ofstream(Script) << "cd '" << Directory << "'\n"
                               << "stty -g > '" << PathOf("before") << "'\n"
                               << "sh -c 'echo $$ > \"" << PathOf("pid") << "\"; exec env " << Environment << " \""
-                              << m_Program << "\" --seed 1' " << Redirection << "\n"
+                              << m_Program << "\" --seed 1 " << Arguments << "' " << Redirection << "\n"
                               << "echo $? > '" << PathOf("status") << "'\n"
                               << "stty -g > '" << PathOf("after") << "'\n"
                               << "sleep 60\n";
@@ -337,4 +339,71 @@ TEST_F(TerminalFaultTest, AssertionBoxAnsweredEachWay)
     SendKeys("Escape");
     ExpectEndedCleanly(0);
     EXPECT_GE(CountOf(Capture(), "Assertion failed: \"m_TheFile\" ()"), 3u) << Capture();
+}
+
+namespace
+{
+
+// The longest frame step of a recording.
+float LongestStep(const std::string& Path)
+{
+    ReplayReader Reader;
+    char Error[256];
+    EXPECT_TRUE(Reader.Load(Path.c_str(), Error, sizeof(Error))) << Error;
+    float Longest = 0.0f;
+    SReplayFrame Frame;
+    while (Reader.NextFrame(&Frame))
+        Longest = Frame.m_Step > Longest ? Frame.m_Step : Longest;
+    EXPECT_GT(Reader.GetFrameCount(), 10u);
+    return Longest;
+}
+
+} // namespace
+
+// Stopped for three seconds (Ctrl+Z at a shell with job control, then fg): the game comes back
+// where it was, and the frame after the resume takes a frame's step, not the pause; the recording
+// holds no step near it.
+TEST_F(TerminalFaultTest, StopAndResumeIsNoStep)
+{
+    const std::string Command = m_Tmux + " new-session -d -x 80 -y 25 'cd \"" + m_ProgramDirectory +
+                                "\" && PS1=\"$ \" exec sh -i'";
+    ASSERT_EQ(std::system(Command.c_str()), 0);
+    SendKeys("\"'" + m_Program + "' --seed 1 --record '" + PathOf("stop.qrp") + "'\" Enter");
+    ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();
+    usleep(300000);
+    SendKeys("C-z");
+    for (int Waited = 0; Waited < 5000 && Capture().find("Press Esc to end.") != std::string::npos; Waited += 100)
+        usleep(100000);
+    ASSERT_EQ(Capture().find("Press Esc to end."), std::string::npos) << "the screen was not given back";
+    sleep(3);
+    SendKeys("fg Enter");
+    ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();
+    usleep(300000);
+    SendKeys("Escape");
+    ASSERT_TRUE(WaitFor("$ ")) << Capture();
+    SendKeys("\"echo \\$? > '" + PathOf("status") + "'\" Enter");   // the status of the job fg resumed
+    ASSERT_TRUE(WaitForFile("status")) << Capture();
+    EXPECT_EQ(ReadFile(PathOf("status")), "0\n");
+    EXPECT_LT(LongestStep(PathOf("stop.qrp")), 1.5f);
+}
+
+// A question box left unanswered for three seconds in the middle of a game is a pause too: the frame
+// after the answer takes a frame's step. (The first question, asked at start-up, is answered at once
+// and Retry keeps the check asking: the first frame counts all of start-up.)
+TEST_F(TerminalFaultTest, AnsweredQuestionIsNoStep)
+{
+    mkdir(PathOf("empty").c_str(), 0755);
+    Start(PathOf("empty"), "", "", 80, 25, "--record '" + PathOf("box.qrp") + "'");
+    ASSERT_TRUE(WaitFor("[ Abort ]  [ Retry ]  [ Ignore ]")) << Capture();
+    SendKeys("r");
+    for (int Waited = 0; Waited < 5000 && Capture().find("[ Abort ]") != std::string::npos; Waited += 100)
+        usleep(100000);
+    ASSERT_TRUE(WaitFor("[ Abort ]  [ Retry ]  [ Ignore ]")) << Capture();
+    sleep(3);
+    SendKeys("i");
+    ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();
+    usleep(500000);
+    SendKeys("Escape");
+    ExpectEndedCleanly(0);
+    EXPECT_LT(LongestStep(PathOf("box.qrp")), 1.5f);
 }

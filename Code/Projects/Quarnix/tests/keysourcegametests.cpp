@@ -1,7 +1,8 @@
 // keysourcegametests -- the built game on a pseudo-terminal, played by a test terminal that speaks
 // the keyboard protocol: W held without any repeat moves the player, its release stops him, and
 // every way out gives the terminal back (flags popped before the main screen returns, cursor
-// shown, terminal settings as before).
+// shown, terminal settings as before), and a run that ends before a slow terminal has answered its
+// queries leaves none of the answers in the shell's input.
 //
 // The program is the one beside this test executable (or the one QUARNIX_GAME names), played on
 // the platform's test terminal. The player's motion is read off the screen: trees ('W' crowns, '|'
@@ -13,8 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <csignal>
+#include <deque>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -266,4 +272,93 @@ TEST_F(KeySourceGame, TapsWrittenWithTheirReleasesCount)
         ++Shots;
     EXPECT_EQ(Shots, 1u) << State;
     remove(StateFile.c_str());
+}
+
+namespace
+{
+
+// Runs the game, then, as a shell would be, takes what is left in the terminal's input after a
+// while and says how many bytes that was ("LEFT=n").
+int RunGameThenCountLeftInput(const std::string& Game)
+{
+    const pid_t Child = fork();
+    if (Child == 0)
+    {
+        const std::string Directory = Game.substr(0, Game.rfind('/') + 1);
+        if (chdir(Directory.c_str()) != 0)
+            _exit(126);
+        putenv(const_cast<char*>("TERM=xterm-kitty"));
+        execl(Game.c_str(), Game.c_str(), "--seed", "7", "--frames", "1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    termios Settings;
+    tcgetattr(STDIN_FILENO, &Settings);
+    Settings.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    Settings.c_cc[VMIN] = 0;
+    Settings.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &Settings);
+    usleep(500000);
+    int Left = 0;
+    char Bytes[256];
+    for (ssize_t Count; (Count = read(STDIN_FILENO, Bytes, sizeof(Bytes))) > 0;)
+        Left += int(Count);
+    printf("EXIT=%d LEFT=%d\n", WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, Left);
+    fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+// A kitty-like terminal that answers every query 80 ms late, and a game of one frame that is over
+// before the first answer: the give-back waits for the answers and drops them, so nothing of them
+// is left for the shell.
+TEST_F(KeySourceGame, SlowAnswersDoNotReachTheShell)
+{
+    PtyTestTerminal& Terminal = m_Play.m_Terminal;
+    const std::string Game = m_Game;
+    ASSERT_TRUE(Terminal.StartFunction([Game] { return RunGameThenCountLeftInput(Game); }));
+
+    struct SQuery
+    {
+        const char* m_Query;
+        const char* m_Answer;
+    };
+    const SQuery Queries[] = {{"\x1b[?u", "\x1b[?0u"}, {"\x1b[c", "\x1b[?62;22c"}, {"\x1b[6n", "\x1b[12;40R"}};
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> Answers;
+    size_t Scanned = 0;
+    const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (Terminal.GetOutput().find("LEFT=") == std::string::npos && std::chrono::steady_clock::now() < GiveUp)
+    {
+        Terminal.ReadUntil("\x01never\x01", 5);
+        const std::string& Output = Terminal.GetOutput();
+        for (;;)
+        {
+            size_t First = std::string::npos;
+            const SQuery* pFirst = nullptr;
+            for (const SQuery& Query : Queries)
+            {
+                const size_t At = Output.find(Query.m_Query, Scanned);
+                if (At < First)
+                {
+                    First = At;
+                    pFirst = &Query;
+                }
+            }
+            if (!pFirst)
+                break;
+            Answers.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(80), pFirst->m_Answer);
+            Scanned = First + strlen(pFirst->m_Query);
+        }
+        while (!Answers.empty() && Answers.front().first <= std::chrono::steady_clock::now())
+        {
+            Terminal.Send(Answers.front().second);
+            Answers.pop_front();
+        }
+    }
+    const std::string& Output = Terminal.GetOutput();
+    ASSERT_NE(Output.find("LEFT="), std::string::npos) << "the game did not end";
+    EXPECT_NE(Output.find("EXIT=0 LEFT=0"), std::string::npos) << Output.substr(Output.find("EXIT="));
+    EXPECT_EQ(Output.find("62;22c", Output.rfind(kLeaveScreen)), std::string::npos) << "an answer was echoed";
 }

@@ -39,7 +39,7 @@ TEST(Options, ReadsValues)
     std::vector<std::string> NoArguments;
     SParsed None = Parse(NoArguments);
     EXPECT_EQ(None.m_Result, EOR_Run);
-    EXPECT_EQ(None.m_Options.m_Fps, 0);
+    EXPECT_EQ(None.m_Options.m_Fps, -1);
     EXPECT_EQ(None.m_Options.m_Seed, -1);
     EXPECT_FALSE(None.m_Options.m_Headless);
 
@@ -73,8 +73,8 @@ TEST(Options, RejectsBadLines)
         {{"--speed"}, "unknown option '--speed' (--help lists the options)"},
         {{"fps"}, "unknown option 'fps' (--help lists the options)"},
         {{"--fps"}, "--fps needs a value: --fps N"},
-        {{"--fps", "0"}, "--fps needs a whole number from 1 up, not '0'"},
-        {{"--fps", "12x"}, "--fps needs a whole number from 1 up, not '12x'"},
+        {{"--fps", "-1"}, "--fps needs a whole number from 0 up, not '-1'"},
+        {{"--fps", "12x"}, "--fps needs a whole number from 0 up, not '12x'"},
         {{"--frames", "-5"}, "--frames needs a whole number from 1 up, not '-5'"},
         {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
         {{"--dt", "0"}, "--dt needs a number of seconds above 0 and at most 1, not '0'"},
@@ -88,5 +88,31 @@ TEST(Options, RejectsBadLines)
         SParsed Parsed = Parse(Case.m_Arguments);
         EXPECT_EQ(Parsed.m_Result, EOR_Error) << Case.m_Arguments[0];
         EXPECT_EQ(Parsed.m_Error, Case.m_Error);
+    }
+}
+
+// The frame-rate cap: --fps when given (0: none), else 60 in a terminal game and none headless or in
+// a replay, which keeps the pace it was recorded at.
+TEST(Options, ChoosesFrameRateCap)
+{
+    struct SCase
+    {
+        std::vector<std::string> m_Arguments;
+        int                      m_Cap;
+    };
+    SCase Cases[] = {
+        {{}, 60},
+        {{"--fps", "0"}, 0},
+        {{"--fps", "144"}, 144},
+        {{"--headless"}, 0},
+        {{"--headless", "--fps", "30"}, 30},
+        {{"--replay", "game.qrp"}, 0},
+        {{"--replay", "game.qrp", "--fps", "60"}, 60},
+    };
+    for (SCase& Case : Cases)
+    {
+        SParsed Parsed = Parse(Case.m_Arguments);
+        ASSERT_EQ(Parsed.m_Result, EOR_Run) << Parsed.m_Error;
+        EXPECT_EQ(FrameRateCap(Parsed.m_Options), Case.m_Cap) << testing::PrintToString(Case.m_Arguments);
     }
 }

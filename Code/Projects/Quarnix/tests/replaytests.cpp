@@ -1,6 +1,7 @@
 // replaytests -- recordings and their playback: the built program records a headless game and plays
-// it back to the same end, byte for byte; the file is whole after every frame; and every kind of
-// damaged, cut or foreign file is refused before the first frame with the reason.
+// it back to the same end, byte for byte; the file is whole after every frame; every kind of
+// damaged, cut or foreign file is refused before the first frame with the reason; and in a terminal
+// a file of huge steps is waited for a second a step at most, with Escape and Ctrl+C heard at once.
 #include "replayfile.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,31 @@ protected:
     }
 
     std::string Output() const { return ReadFile(PathOf("out.txt")); }
+
+    // Waits up to 15 s for the game's screen in the pane of the tmux server named by the command.
+    void WaitForGameScreen(const std::string& Tmux) const
+    {
+        const std::string Capture = Tmux + " capture-pane -p > '" + PathOf("screen.txt") + "'";
+        for (int Waited = 0; Waited < 15000; Waited += 100)
+        {
+            std::system(Capture.c_str());
+            if (ReadFile(PathOf("screen.txt")).find("Press Esc to end.") != std::string::npos)
+                break;
+            usleep(100000);
+        }
+    }
+
+    // What a run script wrote to the status file, waiting up to Milliseconds for it; empty if nothing.
+    std::string WaitForStatus(int Milliseconds) const
+    {
+        std::string Status;
+        for (int Waited = 0; Waited < Milliseconds && Status.empty(); Waited += 100)
+        {
+            usleep(100000);
+            Status = ReadFile(PathOf("status"));
+        }
+        return Status;
+    }
 
     // Records the scripted game into game.qrp, with its state and screen.
     void Record()
@@ -306,12 +332,7 @@ TEST_F(ReplayTest, ReplayInATerminal)
                                     << "echo $? $(( ($(date +%s%N) - start) / 1000000 )) > '" << PathOf("status")
                                     << "'\nsleep 60\n";
     ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
-    std::string Status;
-    for (int Waited = 0; Waited < 30000 && Status.empty(); Waited += 100)
-    {
-        usleep(100000);
-        Status = ReadFile(PathOf("status"));
-    }
+    const std::string Status = WaitForStatus(30000);
     std::system((Tmux + " kill-server > /dev/null 2>&1").c_str());
 
     int Result = -1, Milliseconds = 0;
@@ -332,14 +353,7 @@ TEST_F(ReplayTest, TerminalGameRecordedPlaysBackHeadless)
                                     << "' --record '" << PathOf("game.qrp") << "' --state '" << PathOf("recorded.json")
                                     << "'\necho $? > '" << PathOf("status") << "'\nsleep 60\n";
     ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
-    const std::string Capture = Tmux + " capture-pane -p > '" + PathOf("screen.txt") + "'";
-    for (int Waited = 0; Waited < 15000; Waited += 100)
-    {
-        std::system(Capture.c_str());
-        if (ReadFile(PathOf("screen.txt")).find("Press Esc to end.") != std::string::npos)
-            break;
-        usleep(100000);
-    }
+    WaitForGameScreen(Tmux);
     const char* const Keys[] = {"w", "w", "Space", "q", "q", "Space", "d", "Space"};
     for (const char* pKey : Keys)
     {
@@ -347,12 +361,7 @@ TEST_F(ReplayTest, TerminalGameRecordedPlaysBackHeadless)
         usleep(150000);
     }
     std::system((Tmux + " send-keys Escape").c_str());
-    std::string Status;
-    for (int Waited = 0; Waited < 10000 && Status.empty(); Waited += 100)
-    {
-        usleep(100000);
-        Status = ReadFile(PathOf("status"));
-    }
+    const std::string Status = WaitForStatus(10000);
     std::system((Tmux + " kill-server > /dev/null 2>&1").c_str());
     ASSERT_EQ(Status, "0\n");
 
@@ -392,4 +401,62 @@ TEST_F(ReplayTest, ForeignVersionTextIsShownEscaped)
     EXPECT_EQ(Run("--replay foreign.qrp"), 2);
     EXPECT_NE(Output().find("another version of the game (\"\\x1b]0;own\\x07X\""), std::string::npos) << Output();
     EXPECT_EQ(Output().find('\x1b'), std::string::npos);
+}
+
+namespace
+{
+
+// A copy of a recording with every frame step made Step seconds long (not finished: no end state).
+void WriteWithSteps(const std::string& From, const std::string& To, float Step)
+{
+    ReplayReader Reader;
+    char Error[256];
+    ASSERT_TRUE(Reader.Load(From.c_str(), Error, sizeof(Error))) << Error;
+    ReplayWriter Writer;
+    ASSERT_TRUE(Writer.Open(To.c_str(), Reader.GetHeader(), Error, sizeof(Error))) << Error;
+    SReplayFrame Frame;
+    while (Reader.NextFrame(&Frame))
+        ASSERT_TRUE(Writer.WriteFrame(Step, Frame.m_pChangedKeys, Frame.m_ChangedCount));
+}
+
+} // namespace
+
+// In a terminal, a file whose steps are 1000 s each: Escape ends it at once and Ctrl+C ends the
+// program; left alone, four frames of it end by themselves after about three seconds, since no step
+// is waited for longer than one.
+TEST_F(ReplayTest, HugeStepsInATerminal)
+{
+    if (std::system("tmux -V > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmux is not installed";
+    ASSERT_EQ(Run("--seed 3 --frames 200 --record long.qrp"), 0) << Output();
+    ASSERT_EQ(Run("--seed 3 --frames 4 --record short.qrp"), 0) << Output();
+    WriteWithSteps(PathOf("long.qrp"), PathOf("huge-long.qrp"), 1000.0f);
+    WriteWithSteps(PathOf("short.qrp"), PathOf("huge-short.qrp"), 1000.0f);
+
+    struct SCase
+    {
+        const char* m_File;
+        const char* m_Key;      // sent once the game shows, null: none
+        const char* m_Status;   // what the shell reports
+    };
+    const SCase Cases[] = {{"huge-long.qrp", "Escape", "0"}, {"huge-long.qrp", "C-c", "130"},
+                           {"huge-short.qrp", nullptr, "0"}};
+    const std::string Tmux = "tmux -L quarnix-huge-" + std::to_string(getpid()) + " -f /dev/null";
+    for (const SCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.m_Key ? Case.m_Key : "no key");
+        std::system(("rm -f '" + PathOf("status") + "'").c_str());
+        std::ofstream(PathOf("run.sh")) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n'" << m_Program
+                                        << "' --replay '" << PathOf(Case.m_File) << "'\necho $? > '"
+                                        << PathOf("status") << "'\nsleep 60\n";
+        ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
+        if (Case.m_Key)
+        {
+            WaitForGameScreen(Tmux);
+            std::system((Tmux + " send-keys " + Case.m_Key).c_str());
+        }
+        const std::string Status = WaitForStatus(15000);
+        std::system((Tmux + " kill-server > /dev/null 2>&1").c_str());
+        EXPECT_EQ(Status, std::string(Case.m_Status) + "\n");
+    }
 }

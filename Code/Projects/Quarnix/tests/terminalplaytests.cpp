@@ -1,6 +1,8 @@
 // terminalplaytests -- the built program in a real terminal emulator (tmux, 80 x 25): the heads-up
 // lines and their colours as the emulator shows them, a resize to a too-small window and back,
-// and Escape ending the program with the shell's terminal settings as they were.
+// windows of other sizes (80 x 24 plays without the title line, a larger one shows the picture
+// centred, a smaller one asks for 80 x 24), and Escape ending the program with the shell's
+// terminal settings as they were.
 #include <gtest/gtest.h>
 
 #include "programtest.h"
@@ -99,9 +101,10 @@ protected:
         ProgramTest::TearDown();
     }
 
-    // Starts the program in an 80 x 25 pane, between two readings of the terminal settings. It runs
-    // in its own directory, where the build puts the sound files it opens by their plain names.
-    void Start(const std::string& Environment)
+    // Starts the program in a pane (80 x 25 unless told), between two readings of the terminal
+    // settings. It runs in its own directory, where the build puts the sound files it opens by their
+    // plain names.
+    void Start(const std::string& Environment, int Width = 80, int Height = 25)
     {
         const std::string Script = m_Directory + "/run.sh";
         std::ofstream(Script) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n"
@@ -110,7 +113,8 @@ protected:
                               << "echo $? > '" << m_Directory << "/status'\n"
                               << "stty -g > '" << m_Directory << "/after'\n"
                               << "sleep 60\n";
-        ASSERT_EQ(system((m_Tmux + " new-session -d -x 80 -y 25 'sh " + Script + "'").c_str()), 0);
+        ASSERT_EQ(system((m_Tmux + " new-session -d -x " + std::to_string(Width) + " -y " + std::to_string(Height) +
+                          " 'sh " + Script + "'").c_str()), 0);
     }
 
     std::string Capture(bool Colors) { return CommandOutput(m_Tmux + " capture-pane -p" + (Colors ? " -e" : "")); }
@@ -215,4 +219,49 @@ TEST_F(TerminalPlayTest, AsksForALargerWindowWhileTooSmall)
     ASSERT_EQ(system((m_Tmux + " send-keys Escape").c_str()), 0);
     ASSERT_TRUE(WaitForFile("after")) << Capture(false);
     EXPECT_EQ(ReadFile(m_Directory + "/after"), ReadFile(m_Directory + "/before"));
+}
+
+// An 80 x 24 pane (an 80 x 25 terminal with tmux's status line) plays without the title line; a
+// 120 x 40 pane shows the picture in its middle; a 79 x 24 pane asks for 80 x 24 and says how to
+// get it inside tmux.
+TEST_F(TerminalPlayTest, FitsThePictureToTheWindow)
+{
+    struct SCase
+    {
+        int         m_Width;
+        int         m_Height;
+        const char* m_Text;     // a text on the screen
+        int         m_Row;      // its row and column, -1: anywhere
+        int         m_Column;
+        const char* m_Absent;   // a text not on the screen
+    };
+    const SCase Cases[] = {
+        {80, 24, "Press Esc to end.", 22, 32, "Quarnix - hold the plain"},
+        {120, 40, "Quarnix - hold the plain against the raiders", 24 + 7, 18 + 20, "Please make"},
+        {79, 24, "The game needs 80 x 24 characters;", -1, -1, "Press Esc to end."},
+    };
+    for (const SCase& Case : Cases)
+    {
+        SCOPED_TRACE(testing::Message() << Case.m_Width << " x " << Case.m_Height);
+        system((m_Tmux + " kill-server > /dev/null 2>&1").c_str());
+        system(("rm -f '" + m_Directory + "/after'").c_str());
+        Start("", Case.m_Width, Case.m_Height);
+        ASSERT_TRUE(WaitForText(Case.m_Text)) << Capture(false);
+        usleep(300000);
+        const std::string Screen = Capture(false);
+        EXPECT_EQ(Screen.find(Case.m_Absent), std::string::npos) << Screen;
+        if (Case.m_Row >= 0)
+        {
+            const std::vector<std::vector<SCell>> Rows = ParseCapture(Capture(true));
+            const std::string Text = Case.m_Text;
+            EXPECT_EQ(RowText(Rows, size_t(Case.m_Row), size_t(Case.m_Column), Text.size()), Text) << Screen;
+        }
+        else
+        {
+            EXPECT_NE(Screen.find("In tmux: prefix z zooms the pane"), std::string::npos) << Screen;
+        }
+        ASSERT_EQ(system((m_Tmux + " send-keys Escape").c_str()), 0);
+        ASSERT_TRUE(WaitForFile("after")) << Capture(false);
+        EXPECT_EQ(ReadFile(m_Directory + "/after"), ReadFile(m_Directory + "/before"));
+    }
 }

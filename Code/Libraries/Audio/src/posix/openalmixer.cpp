@@ -167,7 +167,16 @@ bool OpenALMixer::OpenDevice(int MaxChannels)
     ALCcontext* pContext = nullptr;
     if (pDevice)
     {
-        const ALCint Attributes[] = { ALC_MONO_SOURCES, MaxChannels > 255 ? MaxChannels : 255, 0 };
+        // The loopback device's settings, which the tests measure, whatever the player's own
+        // settings say (head-related filtering for headphones, a limiter): players hear the pan
+        // law and levels that were tested.
+        const ALCint Attributes[] = {
+            ALC_FREQUENCY, kSampleRate,
+            ALC_HRTF_SOFT, ALC_FALSE,
+            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+            ALC_MONO_SOURCES, MaxChannels > 255 ? MaxChannels : 255,
+            0,
+        };
         pContext = alcCreateContext(pDevice, Attributes);
         if (!pContext)
         {

@@ -72,6 +72,14 @@ void Clock::Tick()
     m_GameTime += m_GameDeltaTime;
 }
 
+// Only moves the previous tick forward: a count from before that tick would lengthen the step.
+void Clock::ResumeFrom(uint64_t Counter)
+{
+    const int64_t Elapsed = int64_t(Counter) - m_ResetCounter;
+    if (Elapsed > m_LastElapsedCounts)
+        m_LastElapsedCounts = Elapsed;
+}
+
 // The slowest request wins; requests do not multiply together.
 float Clock::GetMultiplier() const
 {

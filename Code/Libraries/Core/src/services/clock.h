@@ -10,6 +10,9 @@
 // that tick is no longer scaled by them; a request whose duration is 0 or less lasts until Reset.
 // The clock owns its requests and deletes them when they expire, on Reset and when destroyed.
 //
+// After a pause (the process stopped, a question box waiting for its answer) ResumeFrom makes the
+// next tick measure from the pause's end, so the frame after it takes the usual step.
+//
 // Tests and headless runs that need repeatable frames switch on fixed stepping with
 // SetFixedDeltaTime: every tick then advances both machine times by exactly that step, whatever
 // the counter says.
@@ -40,6 +43,7 @@ public:
     void  AddMultiplierRequest(float Duration, float Multiplier);   // starts a request owned by the clock; Multiplier 0 or more
     void  SetFixedDeltaTime(float Seconds);                  // steps every tick by Seconds from now on
     void  UseMeasuredDeltaTime();                            // measures real time again
+    void  ResumeFrom(uint64_t Counter);                      // the next tick measures from this timer count: a pause before it is no step
 
     int64_t                  m_ResetCounter;         // counter value at the last Reset
     int64_t                  m_LastElapsedCounts;    // counts from the reset to the previous tick

@@ -2,6 +2,7 @@
 // answered from the environment.
 #include "platformmessagebox.h"
 
+#include "platformpause.h"
 #include "platformsystem_local.h"
 
 #include <cctype>
@@ -33,7 +34,7 @@ EMessageBoxResult PlatformDefaultAnswer()
     return EMBR_Ignore;
 }
 
-EMessageBoxResult PlatformMessageBox(const char* pText, const char* pCaption)
+static EMessageBoxResult Ask(const char* pText, const char* pCaption)
 {
     if (s_MessageBoxHandler)
         return s_MessageBoxHandler(pText, pCaption);
@@ -44,6 +45,14 @@ EMessageBoxResult PlatformMessageBox(const char* pText, const char* pCaption)
     EMessageBoxResult Result = EMBR_Ignore;
     if ((pAnswer && *pAnswer) || !PlatformAskPerson(pText, pCaption, &Result))
         return PlatformDefaultAnswer();
+    return Result;
+}
+
+// However the question was answered, the time it took is a pause, not a step of the game.
+EMessageBoxResult PlatformMessageBox(const char* pText, const char* pCaption)
+{
+    const EMessageBoxResult Result = Ask(pText, pCaption);
+    PlatformNotePause();
     return Result;
 }
 

@@ -4,8 +4,13 @@
 // source); on Windows it is the console. Open takes the screen for the game and installs the
 // console the renderer writes to; StartKeys installs the live key-state source the keyboard reads;
 // Close gives everything back as it was and prints the reports kept while the game had the screen.
+// WaitForInput is the frame cap's wait: a key typed during it ends it at once, so the frame that
+// follows sees the key without waiting for its turn.
 #pragma once
+
+#include <cstdint>
 
 bool PlatformScreenOpen(char* pError, unsigned ErrorSize);   // false with a reason when there is no screen to take
 bool PlatformScreenStartKeys();                              // the screen's keys become the live key source; false when not open
 void PlatformScreenClose();                                  // gives the screen back; again: nothing
+bool PlatformScreenWaitForInput(uint64_t Counter);           // waits until the timer reaches Counter or the screen's input arrives; true when input ended it early

@@ -11,6 +11,7 @@
 #include "consolekeysource.h"
 #include "platformdebugoutput.h"
 #include "platformkeys.h"
+#include "platformsleep.h"
 #include "winconsole.h"
 
 #include <cstdio>
@@ -151,4 +152,11 @@ void PlatformScreenClose()
     SetStandardOutputHandler(s_PreviousStandardOutput);
     SetDebugOutputHandler(s_PreviousDebugOutput);
     WriteKeptReports();
+}
+
+// The console's keys are read once per frame; the wait simply sleeps to the deadline.
+bool PlatformScreenWaitForInput(uint64_t Counter)
+{
+    PlatformSleepUntil(Counter);
+    return false;
 }

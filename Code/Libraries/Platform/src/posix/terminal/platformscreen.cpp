@@ -18,3 +18,8 @@ void PlatformScreenClose()
 {
     TerminalClose();
 }
+
+bool PlatformScreenWaitForInput(uint64_t Counter)
+{
+    return TerminalWaitForInput(Counter);
+}

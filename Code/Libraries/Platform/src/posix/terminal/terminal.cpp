@@ -1,6 +1,8 @@
 // terminal -- the game's hold on its terminal: opening, closing, writing, and the console that
 // presents every frame. The signal handlers, kept reports and the assertion box live beside it
 // (see terminal_local.h).
+#include "platformsleep.h"
+#include "platformtimer.h"
 #include "terminal_local.h"
 #include "writeall.h"
 
@@ -9,8 +11,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+//----------------------------------------------------------------------------------
+// Constants
+//----------------------------------------------------------------------------------
+// The picture's bottom row holds only the title line: most terminals open at 80 x 24, and tmux's
+// status line takes a row of an 80 x 25 window, so a terminal one row short plays without it.
+static const int  kSpareRows = 1;
+static const char kTmuxSizeHint[] = "In tmux: prefix z zooms the pane; prefix : set status off frees a row.";
 
 //----------------------------------------------------------------------------------
 // Global Variables
@@ -174,6 +185,11 @@ bool TerminalOpen(char* pError, unsigned ErrorSize)
     g_Terminal.m_pConsole = &s_Console;
     s_Pending.Reserve(128 * 1024);
     s_Presenter.SetColorMode(ChooseColorMode(getenv("QUARNIX_COLOR"), getenv("COLORTERM")));
+    s_Presenter.SetPalette(ChoosePalette(getenv("QUARNIX_PALETTE")));
+    s_Presenter.SetCentred(true);
+    s_Presenter.SetSpareRows(kSpareRows);
+    const char* pTmux = getenv("TMUX");
+    s_Presenter.SetSizeHint(pTmux && pTmux[0] ? kTmuxSizeHint : nullptr);
 
     StartKeepingReports();
     StartAskingInBox();
@@ -231,4 +247,35 @@ void TerminalWrite(const char* pBytes, unsigned Count)
 void TerminalSetHooks(const STerminalHooks& Hooks)
 {
     g_Terminal.m_Hooks = Hooks;
+}
+
+// Input ends the wait only when there is something to read: a terminal that has hung up reports
+// itself ready forever, and the wait then sleeps to its end like any other.
+bool TerminalWaitForInput(uint64_t Counter)
+{
+    if (!g_Terminal.m_Open)
+    {
+        PlatformSleepUntil(Counter);
+        return false;
+    }
+    const uint64_t Frequency = PlatformTimerFrequency();
+    for (;;)
+    {
+        const uint64_t Now = PlatformTimerCounter();
+        if (Now >= Counter)
+            return false;
+        const uint64_t Nanoseconds = (Counter - Now) * (1000000000ull / Frequency);
+        struct timespec Timeout;
+        Timeout.tv_sec = time_t(Nanoseconds / 1000000000ull);
+        Timeout.tv_nsec = long(Nanoseconds % 1000000000ull);
+        struct pollfd Poll = {g_Terminal.m_InputFd, POLLIN, 0};
+        const int Ready = ppoll(&Poll, 1, &Timeout, nullptr);
+        if (Ready > 0 && Poll.revents == POLLIN)
+            return true;
+        if (Ready > 0 || (Ready < 0 && errno != EINTR))
+        {
+            PlatformSleepUntil(Counter);
+            return false;
+        }
+    }
 }

@@ -23,9 +23,10 @@
 // A termination signal gives the terminal back and ends the process by that same signal. Ctrl+Z
 // (SIGTSTP) gives it back and stops; on resume the screen is set up again, the input's set-up
 // hook runs at the next present, and the picture is repainted whole. A resize (SIGWINCH) repaints
-// whole; a terminal smaller than the picture shows a request for a larger window instead. The
-// picture sits at the top-left of a larger terminal, where the heads-up lines stay next to the
-// picture they belong to.
+// whole. The picture sits in the middle of a larger terminal; an 80 x 24 terminal (most open at that
+// size, and tmux's status line takes a row of an 80 x 25 window) shows rows 0 to 23 and leaves out
+// the title line. A terminal smaller still shows a request for an 80 x 24 window instead, with a
+// hint on how to get one when the game runs inside tmux.
 //
 // While the screen is up, report texts (standard output, and debugger output that would land on
 // the terminal) are kept in memory, up to 64 KiB, instead of scribbling over the picture, and a
@@ -34,6 +35,8 @@
 //
 // Colours: true colour when QUARNIX_COLOR says "truecolor" (or "24bit"), or when it is unset and
 // COLORTERM says "truecolor" or "24bit"; the terminal's 16 colours otherwise (QUARNIX_COLOR=16).
+// True colour shows the modern console palette, or the classic one with QUARNIX_PALETTE=classic
+// (values in terminalcolors.h).
 //
 // What terminals get (checked in kitty 0.26, xterm 379, foot 1.13 and tmux 3.3a):
 //   kitty, foot, WezTerm, Alacritty, Ghostty   true colour (they set COLORTERM), synchronized
@@ -46,6 +49,8 @@
 //                                              screen (the game's screen is cleared on exit),
 //                                              autorepeat hold
 #pragma once
+
+#include <cstdint>
 
 // What the key input does at the screen's set-up and give-back.
 struct STerminalHooks
@@ -62,3 +67,4 @@ bool     TerminalIsActive();                               // the game's screen 
 int      TerminalInputDescriptor();                        // where key bytes arrive (poll, then read: a read waits for one byte); -1 when not open
 void     TerminalWrite(const char* pBytes, unsigned Count); // sends bytes (queries, modes) in order behind any pending frame
 void     TerminalSetHooks(const STerminalHooks& Hooks);    // installs the key input's hooks
+bool     TerminalWaitForInput(uint64_t Counter);           // sleeps until the timer count, or until input is waiting (true); only sleeps when not open

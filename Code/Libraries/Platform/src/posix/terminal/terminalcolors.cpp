@@ -12,6 +12,13 @@ const SRgb kConsolePalette[16] = {
     {255, 0, 0},     {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
 };
 
+const SRgb kModernConsolePalette[16] = {
+    {12, 12, 12},    {0, 55, 218},    {19, 161, 14},   {58, 150, 221},
+    {197, 15, 31},   {136, 23, 152},  {193, 156, 0},   {204, 204, 204},
+    {118, 118, 118}, {59, 120, 255},  {22, 198, 12},   {97, 214, 214},
+    {231, 72, 86},   {180, 0, 158},   {249, 241, 165}, {242, 242, 242},
+};
+
 unsigned AnsiColorIndex(unsigned ConsoleColor)
 {
     return (ConsoleColor & 0xA) | ((ConsoleColor & 1) << 2) | ((ConsoleColor & 4) >> 2);
@@ -36,11 +43,12 @@ static unsigned FormatNumber(unsigned Value, char* pOut)
     return FormatDecimal(pOut, 4, Value);
 }
 
-static unsigned FormatOneSide(ETerminalColorMode Mode, unsigned Color, bool IsBackground, char* pOut)
+static unsigned FormatOneSide(ETerminalColorMode Mode, unsigned Color, bool IsBackground, char* pOut,
+                              const SRgb* pPalette)
 {
     if (Mode == ETCM_16)
         return FormatNumber(IsBackground ? BackgroundSgr(Color) : ForegroundSgr(Color), pOut);
-    const SRgb& Rgb = kConsolePalette[Color & 15];
+    const SRgb& Rgb = pPalette[Color & 15];
     unsigned Length = 0;
     pOut[Length++] = IsBackground ? '4' : '3';
     pOut[Length++] = '8';
@@ -55,15 +63,16 @@ static unsigned FormatOneSide(ETerminalColorMode Mode, unsigned Color, bool IsBa
     return Length;
 }
 
-unsigned FormatColorParameters(ETerminalColorMode Mode, int Foreground, int Background, char* pOut)
+unsigned FormatColorParameters(ETerminalColorMode Mode, int Foreground, int Background, char* pOut,
+                               const SRgb* pPalette)
 {
     unsigned Length = 0;
     if (Foreground >= 0)
-        Length += FormatOneSide(Mode, unsigned(Foreground), false, pOut);
+        Length += FormatOneSide(Mode, unsigned(Foreground), false, pOut, pPalette);
     if (Foreground >= 0 && Background >= 0)
         pOut[Length++] = ';';
     if (Background >= 0)
-        Length += FormatOneSide(Mode, unsigned(Background), true, pOut + Length);
+        Length += FormatOneSide(Mode, unsigned(Background), true, pOut + Length, pPalette);
     return Length;
 }
 
@@ -76,4 +85,9 @@ ETerminalColorMode ChooseColorMode(const char* pSetting, const char* pColorTerm)
     if (pColorTerm && (strcasecmp(pColorTerm, "truecolor") == 0 || strcasecmp(pColorTerm, "24bit") == 0))
         return ETCM_TrueColor;
     return ETCM_16;
+}
+
+const SRgb* ChoosePalette(const char* pSetting)
+{
+    return pSetting && strcasecmp(pSetting, "classic") == 0 ? kConsolePalette : kModernConsolePalette;
 }

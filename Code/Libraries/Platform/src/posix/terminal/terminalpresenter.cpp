@@ -64,6 +64,15 @@ void TerminalPresenter::SetColorMode(ETerminalColorMode Mode)
     m_ColorMode = Mode;
 }
 
+void TerminalPresenter::SetPalette(const SRgb* pPalette)
+{
+    if (!pPalette)
+        pPalette = kConsolePalette;
+    if (pPalette != m_pPalette)
+        Invalidate();
+    m_pPalette = pPalette;
+}
+
 void TerminalPresenter::SetTerminalSize(int Columns, int Rows)
 {
     if (Columns < 0 || Rows < 0)
@@ -72,6 +81,44 @@ void TerminalPresenter::SetTerminalSize(int Columns, int Rows)
         Invalidate();
     m_TerminalColumns = Columns;
     m_TerminalRows = Rows;
+}
+
+void TerminalPresenter::SetCentred(bool Centred)
+{
+    if (Centred != m_Centred)
+        Invalidate();
+    m_Centred = Centred;
+}
+
+void TerminalPresenter::SetSpareRows(int Rows)
+{
+    if (Rows < 0)
+        Rows = 0;
+    if (Rows != m_SpareRows)
+        Invalidate();
+    m_SpareRows = Rows;
+}
+
+void TerminalPresenter::SetSizeHint(const char* pLine)
+{
+    if (pLine != m_pSizeHint)
+        Invalidate();
+    m_pSizeHint = pLine;
+}
+
+// The rows that may not be left out: at least one.
+int TerminalPresenter::FewestRows(int Rows) const
+{
+    return m_SpareRows < Rows ? Rows - m_SpareRows : 1;
+}
+
+// All rows on a terminal tall enough (or of unknown size), else as many as it has, down to the
+// fewest (a terminal shorter than that gets the size message).
+int TerminalPresenter::VisibleRows(int Rows) const
+{
+    if (m_TerminalRows <= 0 || m_TerminalRows >= Rows)
+        return Rows;
+    return m_TerminalRows >= FewestRows(Rows) ? m_TerminalRows : FewestRows(Rows);
 }
 
 void TerminalPresenter::Invalidate()
@@ -90,12 +137,14 @@ bool TerminalPresenter::Present(const SCharInfo* pCells, int Columns, int Rows, 
     pOut->AppendText(kBeginSync);
     const unsigned BodyStart = pOut->GetSize();
 
+    const int AllRows = Rows;
+    Rows = VisibleRows(AllRows);
     const bool TooSmall = m_TerminalColumns > 0 && (Columns > m_TerminalColumns || Rows > m_TerminalRows);
     if (TooSmall)
     {
         if (!m_ShowingSizeMessage)
         {
-            AppendSizeMessage(Columns, Rows, pOut);
+            AppendSizeMessage(Columns, FewestRows(AllRows), pOut);
             m_ShowingSizeMessage = true;
             m_ShownValid = false;
         }
@@ -114,6 +163,8 @@ bool TerminalPresenter::Present(const SCharInfo* pCells, int Columns, int Rows, 
             m_ShownValid = false;
             m_ShowingSizeMessage = false;
         }
+        m_Left = m_Centred && m_TerminalColumns > Columns ? (m_TerminalColumns - Columns) / 2 : 0;
+        m_Top = m_Centred && m_TerminalRows > Rows ? (m_TerminalRows - Rows) / 2 : 0;
 
         const bool Full = !m_ShownValid;
         if (Full)
@@ -121,7 +172,8 @@ bool TerminalPresenter::Present(const SCharInfo* pCells, int Columns, int Rows, 
             pOut->AppendText(kResetAndClear);
             m_Foreground = m_Background = -1;
         }
-        const int LastTerminalColumn = (m_TerminalColumns > 0 ? m_TerminalColumns : Columns) - 1;
+        // The terminal's last column, counted from the picture's left edge.
+        const int LastTerminalColumn = (m_TerminalColumns > 0 ? m_TerminalColumns : Columns) - 1 - m_Left;
         for (int Y = 0; Y < Rows; ++Y)
         {
             for (int X = 0; X < Columns; ++X)
@@ -159,14 +211,15 @@ bool TerminalPresenter::Present(const SCharInfo* pCells, int Columns, int Rows, 
 // A centred request for a larger window, cut to what fits; nothing of the picture is shown.
 void TerminalPresenter::AppendSizeMessage(int Columns, int Rows, ByteBuffer* pOut)
 {
-    char Lines[3][96];
+    char Lines[4][96];
     snprintf(Lines[0], sizeof(Lines[0]), "Please make this window larger.");
     snprintf(Lines[1], sizeof(Lines[1]), "The game needs %d x %d characters;", Columns, Rows);
     snprintf(Lines[2], sizeof(Lines[2]), "this window has %d x %d.", m_TerminalColumns, m_TerminalRows);
+    snprintf(Lines[3], sizeof(Lines[3]), "%s", m_pSizeHint ? m_pSizeHint : "");
 
     pOut->AppendText(kResetAndClear);
     m_Foreground = m_Background = -1;
-    const int LineCount = 3;
+    const int LineCount = m_pSizeHint ? 4 : 3;
     const int Top = m_TerminalRows > LineCount ? (m_TerminalRows - LineCount) / 2 : 0;
     for (int Line = 0; Line < LineCount && Top + Line < m_TerminalRows; ++Line)
     {
@@ -184,21 +237,25 @@ void TerminalPresenter::AppendSizeMessage(int Columns, int Rows, ByteBuffer* pOu
     m_CursorX = m_CursorY = -1;
 }
 
-// Moves the cursor to (X, Y) by the shortest of the sequences that get there. On the cursor's own
-// row a gap of unchanged cells that look the same in the current colours is simply rewritten.
+// Moves the cursor to the picture's cell (X, Y) by the shortest of the sequences that get there.
+// On the cursor's own row a gap of unchanged cells that look the same in the current colours is
+// simply rewritten. Absolute moves and carriage returns count in the terminal's columns and rows,
+// from the picture's top-left cell at (m_Left, m_Top).
 void TerminalPresenter::AppendMove(const SCharInfo* pCells, int Columns, int X, int Y, ByteBuffer* pOut)
 {
     if (m_CursorX == X && m_CursorY == Y)
         return;
 
+    const int TerminalX = X + m_Left;
+    const int TerminalY = Y + m_Top;
     SSequence Best;
     Best.PutText("\x1b[");
-    if (X > 0 || Y > 0)
-        Best.PutNumber(unsigned(Y + 1));
-    if (X > 0)
+    if (TerminalX > 0 || TerminalY > 0)
+        Best.PutNumber(unsigned(TerminalY + 1));
+    if (TerminalX > 0)
     {
         Best.Put(';');
-        Best.PutNumber(unsigned(X + 1));
+        Best.PutNumber(unsigned(TerminalX + 1));
     }
     Best.Put('H');
 
@@ -223,20 +280,20 @@ void TerminalPresenter::AppendMove(const SCharInfo* pCells, int Columns, int X, 
         };
         if (m_CursorX == X)
             Consider(SSequence());
-        if (X == 0)
+        if (TerminalX == 0)
         {
             SSequence Return;
             Return.Put('\r');
             Consider(Return);
         }
         SSequence Absolute;
-        Absolute.PutRelative(unsigned(X + 1), 'G');
+        Absolute.PutRelative(unsigned(TerminalX + 1), 'G');
         Consider(Absolute);
-        if (X > 0)
+        if (TerminalX > 0)
         {
             SSequence ReturnForward;
             ReturnForward.Put('\r');
-            ReturnForward.PutRelative(unsigned(X), 'C');
+            ReturnForward.PutRelative(unsigned(TerminalX), 'C');
             Consider(ReturnForward);
         }
         if (m_CursorX >= 0 && X > m_CursorX)
@@ -294,7 +351,7 @@ void TerminalPresenter::AppendColors(unsigned Glyph, unsigned Attribute, ByteBuf
         return;
     char Parameters[48];
     unsigned Length = FormatColorParameters(m_ColorMode, SetForeground ? Foreground : -1,
-                                            SetBackground ? Background : -1, Parameters);
+                                            SetBackground ? Background : -1, Parameters, m_pPalette);
     pOut->AppendText("\x1b[");
     pOut->Append(Parameters, Length);
     pOut->AppendByte('m');

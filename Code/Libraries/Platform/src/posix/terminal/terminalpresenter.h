@@ -10,8 +10,10 @@
 //   - the whole picture is wrapped in synchronized output (CSI ? 2026 h ... l), and a picture
 //     with no change adds nothing at all.
 // It expects output processing off (a line feed moves straight down) and auto-wrap off (writing
-// the last column keeps the cursor there). The picture sits at the terminal's top-left; when
-// the terminal is smaller than the picture a centred message asks for a larger window instead.
+// the last column keeps the cursor there). The picture sits at the terminal's top-left, or in its
+// middle when centred. A terminal short of the picture's spare bottom rows (none unless set) shows
+// the picture without them; a terminal smaller still gets a centred message asking for a larger
+// window instead, naming the size needed, with an optional hint line below it.
 // Bytes 33 to 126 are shown as themselves, 0 and 32 as a blank, any other byte as '?'.
 // Allocates only when the picture size changes.
 #pragma once
@@ -29,7 +31,11 @@ public:
     ~TerminalPresenter();
 
     void SetColorMode(ETerminalColorMode Mode);        // a change repaints everything
+    void SetPalette(const SRgb* pPalette);             // true colour's 16 values (default kConsolePalette, kept, not copied); a change repaints
     void SetTerminalSize(int Columns, int Rows);       // 0 x 0 for unknown (taken as large enough); a change repaints everything
+    void SetCentred(bool Centred);                     // a larger terminal shows the picture in its middle (default: top-left); repaints
+    void SetSpareRows(int Rows);                       // bottom rows a terminal too short for them may leave out (default 0); repaints
+    void SetSizeHint(const char* pLine);               // a line under the request for a larger window (kept, not copied); null: none
     void Invalidate();                                 // the screen is unknown now: the next present repaints everything
     bool Present(const SCharInfo* pCells, int Columns, int Rows, ByteBuffer* pOut);   // appends the bytes; false when nothing changed
 
@@ -41,6 +47,8 @@ private:
     TerminalPresenter& operator=(const TerminalPresenter&) = delete;
 
     void AppendSizeMessage(int Columns, int Rows, ByteBuffer* pOut);
+    int  FewestRows(int Rows) const;
+    int  VisibleRows(int Rows) const;
     void AppendMove(const SCharInfo* pCells, int Columns, int X, int Y, ByteBuffer* pOut);
     void AppendColors(unsigned Glyph, unsigned Attribute, ByteBuffer* pOut);
 
@@ -51,9 +59,15 @@ private:
     bool               m_ShowingSizeMessage = false;
     int                m_TerminalColumns = 0;
     int                m_TerminalRows = 0;
+    bool               m_Centred = false;
+    int                m_SpareRows = 0;
+    const char*        m_pSizeHint = nullptr;
+    int                m_Left = 0;              // terminal column and row of the picture's top-left cell
+    int                m_Top = 0;
     int                m_CursorX = -1;          // -1: unknown
     int                m_CursorY = -1;
     int                m_Foreground = -1;       // console colour set on the terminal, -1: unknown
     int                m_Background = -1;
     ETerminalColorMode m_ColorMode = ETCM_16;
+    const SRgb*        m_pPalette = kConsolePalette;
 };

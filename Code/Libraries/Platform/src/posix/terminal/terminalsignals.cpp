@@ -1,8 +1,11 @@
 // terminalsignals -- the terminal's signal handlers, and the set-up and give-back they run.
 //
 // Everything in this file may run inside a signal handler: it uses only async-signal-safe calls
-// (write, poll, tcsetattr, sigaction, sigprocmask, raise, _exit) and the state in terminal_local.h.
+// (write, read, poll, tcsetattr, sigaction, sigprocmask, raise, _exit, clock_gettime) and the state in
+// terminal_local.h.
 #include "formatdecimal.h"
+#include "platformpause.h"
+#include "platformtimer.h"
 #include "terminal_local.h"
 #include "writeall.h"
 
@@ -20,6 +23,10 @@ static const char kSetUpScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[
 static const char kGiveBackScreen[] = "\x1b[?2026l\x1b[?1004l\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
 // CAN first: it abandons any sequence a skipped frame left half-sent.
 static const char kCancel[] = "\x18";
+// The last question of a run: every terminal answers it (CSI row ; column R), after the answers to
+// everything asked before it.
+static const char kPositionQuery[] = "\x1b[6n";
+static const int  kAnswerWaitMs = 200;   // the longest the give-back waits for answers still on their way
 static const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH,
                                SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 static const int kSignalCount = int(sizeof(kSignals) / sizeof(kSignals[0]));
@@ -72,6 +79,49 @@ void WriteSizeRequest(int Fd, int Columns, int Rows)
 //----------------------------------------------------------------------------------
 // Setting up and giving back
 //----------------------------------------------------------------------------------
+// Answers to the game's queries that are still on their way would land in the shell's input once
+// the game is gone ("0u62: command not found"). Terminals answer in order, so the game asks one
+// last question and reads, and drops, everything up to its answer; a terminal that does not answer
+// within kAnswerWaitMs is left at that.
+static void DropAnswersOnTheirWay()
+{
+    if (!WriteWaiting(g_Terminal.m_OutputFd, kPositionQuery, sizeof(kPositionQuery) - 1, kAnswerWaitMs))
+        return;
+    const uint64_t CountsPerMs = PlatformTimerFrequency() / 1000u;
+    const uint64_t Deadline = PlatformTimerCounter() + uint64_t(kAnswerWaitMs) * CountsPerMs;
+    int State = 0;   // 0: outside an answer, 1: after ESC, 2: inside CSI with digits and ';' only
+    for (;;)
+    {
+        const uint64_t Now = PlatformTimerCounter();
+        if (Now >= Deadline)
+            return;
+        struct pollfd Poll = {g_Terminal.m_InputFd, POLLIN, 0};
+        const int Ready = poll(&Poll, 1, int((Deadline - Now) / CountsPerMs) + 1);
+        if (Ready < 0 && errno == EINTR)
+            continue;
+        if (Ready <= 0 || !(Poll.revents & POLLIN))
+            return;
+        unsigned char Bytes[256];
+        const ssize_t Count = read(g_Terminal.m_InputFd, Bytes, sizeof(Bytes));
+        if (Count < 0 && errno == EINTR)
+            continue;
+        if (Count <= 0)
+            return;
+        for (ssize_t i = 0; i < Count; ++i)
+        {
+            const unsigned char Byte = Bytes[i];
+            if (Byte == 0x1B)
+                State = 1;
+            else if (State == 1)
+                State = Byte == '[' ? 2 : 0;
+            else if (State == 2 && Byte == 'R')
+                return;
+            else if (State == 2 && !((Byte >= '0' && Byte <= '9') || Byte == ';'))
+                State = 0;
+        }
+    }
+}
+
 void SetUpScreen()
 {
     tcsetattr(g_Terminal.m_InputFd, TCSAFLUSH, &g_Terminal.m_RawSettings);
@@ -90,6 +140,7 @@ void GiveBackScreen()
     WriteTextWaiting(g_Terminal.m_OutputFd, kGiveBackScreen);
     if (g_Terminal.m_SizeBeforeColumns > 0)
         WriteSizeRequest(g_Terminal.m_OutputFd, g_Terminal.m_SizeBeforeColumns, g_Terminal.m_SizeBeforeRows);
+    DropAnswersOnTheirWay();
     tcsetattr(g_Terminal.m_InputFd, TCSAFLUSH, &g_Terminal.m_SavedSettings);
 }
 
@@ -155,6 +206,7 @@ static void OnStop(int)
         g_Terminal.m_RepaintPending = 1;
         g_Terminal.m_SetUpHookPending = 1;
     }
+    PlatformNotePause();   // the time stopped is no step of the game
     errno = SavedErrno;
 }
 
@@ -167,6 +219,7 @@ static void OnContinue(int)
         tcsetattr(g_Terminal.m_InputFd, TCSANOW, &g_Terminal.m_RawSettings);
         g_Terminal.m_RepaintPending = 1;
     }
+    PlatformNotePause();
     errno = SavedErrno;
 }
 

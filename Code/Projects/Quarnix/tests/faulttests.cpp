@@ -393,7 +393,7 @@ TEST_F(TerminalFaultTest, StopAndResumeIsNoStep)
 TEST_F(TerminalFaultTest, AnsweredQuestionIsNoStep)
 {
     mkdir(PathOf("empty").c_str(), 0755);
-    Start(PathOf("empty"), "", "", 80, 25, "--record '" + PathOf("box.qrp") + "'");
+    Start(PathOf("empty"), "QUARNIX_DATA_DIR='" + PathOf("empty") + "'", "", 80, 25, "--record '" + PathOf("box.qrp") + "'");
     ASSERT_TRUE(WaitFor("[ Abort ]  [ Retry ]  [ Ignore ]")) << Capture();
     SendKeys("r");
     for (int Waited = 0; Waited < 5000 && Capture().find("[ Abort ]") != std::string::npos; Waited += 100)

@@ -117,9 +117,6 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     const uint32_t Seed = g_Options.m_Seed >= 0 ? uint32_t(g_Options.m_Seed) : uint32_t(time(nullptr));
     SeedRandom(Seed);                            // one random sequence for the whole run
     g_Renderer.Initialize();                     // the 80 x 25 cells and the console they go to
-    g_AudioSystem = CreateGameAudioSystem();     // the device, a WAV file, or nothing
-    if (!g_Options.m_Headless)
-        PlatformScreenStartKeys();               // the screen's keys become the live keys
     InitContent();                               // meshes, entities, waves, sound definitions
     if (!StartReplay(Seed, Error, sizeof(Error)))   // a replay checks it belongs to this content; --record opens
     {
@@ -127,6 +124,9 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
         fprintf(stderr, "quarnix: %s\n", Error);
         return EES_BadCommandLine;
     }
+    g_AudioSystem = CreateGameAudioSystem();     // the device, a WAV file, or nothing: only for a run that starts
+    if (!g_Options.m_Headless)
+        PlatformScreenStartKeys();               // the screen's keys become the live keys
     while (g_Running)                            // games follow one another until Escape
     {
         StartGame();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "programtest.h"
+#include "replayfile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -163,6 +164,25 @@ TEST_F(OutputFilesTest, RefusedRunLeavesTheAudioFileAlone)
     EXPECT_EQ(ReadFile(PathOf("out.wav")), "keep");
     EXPECT_EQ(Run("--frames 5 --audio-wav new.wav", false, "< /dev/null"), 1) << Output();
     EXPECT_NE(access(PathOf("new.wav").c_str(), F_OK), 0);
+}
+
+// A replay of other game content is refused only once the content is built; the audio file is not
+// made before that, so the refusal leaves it as it was.
+TEST_F(OutputFilesTest, ReplayOfOtherContentLeavesTheAudioFileAlone)
+{
+    SReplayHeader Header;
+    Header.m_Fingerprint = 0x12345678;
+    snprintf(Header.m_Version, sizeof(Header.m_Version), "Quarnix 1");
+    char Error[256];
+    ReplayWriter Writer;
+    ASSERT_TRUE(Writer.Open(PathOf("other.qrp").c_str(), Header, Error, sizeof(Error))) << Error;
+    ASSERT_TRUE(Writer.WriteFrame(1.0f / 60.0f, nullptr, 0));
+    ASSERT_TRUE(Writer.Finish(0));
+
+    WriteFile(PathOf("out.wav"), "keep");
+    EXPECT_EQ(Run("--replay other.qrp --audio-wav out.wav"), 2) << Output();
+    EXPECT_NE(Output().find("other game content"), std::string::npos) << Output();
+    EXPECT_EQ(ReadFile(PathOf("out.wav")), "keep");
 }
 
 // With standard output or error closed the recording could take descriptor 1 or 2, and the

@@ -168,8 +168,8 @@ int FrameRateCap(const SProgramOptions& Options)
 void PrintUsage(const char* pProgramName)
 {
     printf("Usage: %s [OPTION]...\n"
-           "A wireframe space shooter in an 80 x 25 terminal. W/Up forward, S/Down back, A and D\n"
-           "strafe, Q/Left and E/Right turn, Space or Ctrl fire, Enter restarts after death, Esc ends.\n\n"
+           "A wireframe space shooter for a terminal of 80 x 24 or more. W/Up forward, S/Down back, A and\n"
+           "D strafe, Q/Left and E/Right turn, Space or Ctrl fire, Enter restarts after death, Esc ends.\n\n"
            "Options:\n",
            pProgramName);
     for (const SOptionDef& Def : kOptionDefs)

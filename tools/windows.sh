@@ -141,7 +141,8 @@ echo "console: heads-up lines read back, W moves, Escape ends, the pane is usabl
 echo "pane is asked to grow, Ctrl+C gives the console back"
 
 echo "== Windows: package"
-version="$(grep -rhoE 'kGameVersion\[\] = "Quarnix [^"]+"' "$root/Code/Projects/Quarnix/src" | sed -E 's/.*Quarnix ([^"]+)"/\1/')"
+# The project's version, as the Debian package and --version give it.
+version="$(sed -nE 's/^project\(Quarnix VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")"
 package="quarnix-${version:-dev}-windows-x64"
 rm -rf "$build/$package" "$build/$package.zip"
 mkdir -p "$build/$package"

@@ -160,6 +160,33 @@ bool OpenALMixer::UseContext()
     return true;
 }
 
+const int kMaxContextAttributes = 13;
+
+// One set of context settings for the sound device and the loopback render the tests measure:
+// no head-related filtering or limiter may shape the output, whatever the player's own settings
+// say, so players hear the pan law and levels that were tested. The loopback also names its
+// output format.
+static void MakeContextAttributes(ALCint (&Attributes)[kMaxContextAttributes], bool Loopback, int MaxChannels)
+{
+    int At = 0;
+    if (Loopback)
+    {
+        Attributes[At++] = ALC_FORMAT_CHANNELS_SOFT;
+        Attributes[At++] = ALC_STEREO_SOFT;
+        Attributes[At++] = ALC_FORMAT_TYPE_SOFT;
+        Attributes[At++] = ALC_FLOAT_SOFT;
+    }
+    Attributes[At++] = ALC_FREQUENCY;
+    Attributes[At++] = OpenALMixer::kSampleRate;
+    Attributes[At++] = ALC_HRTF_SOFT;
+    Attributes[At++] = ALC_FALSE;
+    Attributes[At++] = ALC_OUTPUT_LIMITER_SOFT;
+    Attributes[At++] = ALC_FALSE;
+    Attributes[At++] = ALC_MONO_SOURCES;
+    Attributes[At++] = MaxChannels > 255 ? MaxChannels : 255;
+    Attributes[At] = 0;
+}
+
 bool OpenALMixer::OpenDevice(int MaxChannels)
 {
     int Saved = MuteStandardError();
@@ -167,16 +194,8 @@ bool OpenALMixer::OpenDevice(int MaxChannels)
     ALCcontext* pContext = nullptr;
     if (pDevice)
     {
-        // The loopback device's settings, which the tests measure, whatever the player's own
-        // settings say (head-related filtering for headphones, a limiter): players hear the pan
-        // law and levels that were tested.
-        const ALCint Attributes[] = {
-            ALC_FREQUENCY, kSampleRate,
-            ALC_HRTF_SOFT, ALC_FALSE,
-            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
-            ALC_MONO_SOURCES, MaxChannels > 255 ? MaxChannels : 255,
-            0,
-        };
+        ALCint Attributes[kMaxContextAttributes];
+        MakeContextAttributes(Attributes, false, MaxChannels);
         pContext = alcCreateContext(pDevice, Attributes);
         if (!pContext)
         {
@@ -197,16 +216,8 @@ bool OpenALMixer::OpenLoopbackDevice(int MaxChannels)
     ALCdevice* pDevice = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!pDevice)
         return false;
-    // Fixed output: no head-related filtering or limiter may shape what is rendered.
-    const ALCint Attributes[] = {
-        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-        ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-        ALC_FREQUENCY, kSampleRate,
-        ALC_HRTF_SOFT, ALC_FALSE,
-        ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
-        ALC_MONO_SOURCES, MaxChannels > 255 ? MaxChannels : 255,
-        0,
-    };
+    ALCint Attributes[kMaxContextAttributes];
+    MakeContextAttributes(Attributes, true, MaxChannels);
     ALCcontext* pContext = alcCreateContext(pDevice, Attributes);
     if (!pContext)
     {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "programtest.h"
+#include "tmuxserver.h"
 #include "replayfile.h"
 
 #include <climits>
@@ -179,18 +180,18 @@ namespace
 class TerminalFaultTest : public FaultTest
 {
 protected:
+    TerminalFaultTest() : m_Tmux("fault") {}
+
     void SetUp() override
     {
-        if (std::system("tmux -V > /dev/null 2>&1") != 0)
+        if (!TmuxServer::IsInstalled())
             GTEST_SKIP() << "tmux is not installed";
         FaultTest::SetUp();
-        m_Tmux = "tmux -L quarnix-fault-" + std::to_string(getpid()) + " -f /dev/null";
     }
 
     void TearDown() override
     {
-        if (!m_Tmux.empty())
-            std::system((m_Tmux + " kill-server > /dev/null 2>&1").c_str());
+        m_Tmux.Kill();
         FaultTest::TearDown();
     }
 
@@ -205,19 +206,10 @@ protected:
                               << "echo $? > '" << PathOf("status") << "'\n"
                               << "stty -g > '" << PathOf("after") << "'\n"
                               << "sleep 60\n";
-        // A server killed just before may still be going away on the same socket: try again briefly.
-        const std::string Command = m_Tmux + " new-session -d -x " + std::to_string(Width) + " -y " +
-                                    std::to_string(Height) + " 'sh " + Script + "'";
-        int Result = std::system(Command.c_str());
-        for (int Try = 0; Result != 0 && Try < 50; ++Try)
-        {
-            usleep(100000);
-            Result = std::system(Command.c_str());
-        }
-        ASSERT_EQ(Result, 0);
+        ASSERT_TRUE(m_Tmux.Start("sh '" + Script + "'", Width, Height));
     }
 
-    std::string Capture() { return CommandOutput(m_Tmux + " capture-pane -p"); }
+    std::string Capture() { return m_Tmux.Capture(); }
 
     bool WaitFor(const std::string& Text, int Milliseconds = 30000)
     {
@@ -241,7 +233,7 @@ protected:
         return false;
     }
 
-    void SendKeys(const std::string& Keys) { ASSERT_EQ(std::system((m_Tmux + " send-keys " + Keys).c_str()), 0); }
+    void SendKeys(const std::string& Keys) { ASSERT_TRUE(m_Tmux.SendKeys(Keys)); }
 
     // The program has ended with Status and the shell's terminal settings are as before it.
     void ExpectEndedCleanly(int Status)
@@ -252,7 +244,7 @@ protected:
         EXPECT_EQ(Capture().find("Press Esc to end"), std::string::npos) << "the game's screen stayed:\n" << Capture();
     }
 
-    std::string m_Tmux;
+    TmuxServer m_Tmux;
 };
 
 } // namespace
@@ -265,7 +257,6 @@ TEST_F(TerminalFaultTest, TerminationSignalsGiveTheTerminalBack)
     for (int Signal : Signals)
     {
         std::system(("rm -f '" + PathOf("after") + "' '" + PathOf("status") + "' '" + PathOf("pid") + "'").c_str());
-        std::system((m_Tmux + " kill-server > /dev/null 2>&1").c_str());
         Start(m_ProgramDirectory, "", "");
         ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();
         usleep(300000);
@@ -282,7 +273,7 @@ TEST_F(TerminalFaultTest, WindowTooSmallFromTheStart)
     Start(m_ProgramDirectory, "", "", 50, 15);
     ASSERT_TRUE(WaitFor("this window has 50 x 15.")) << Capture();
     EXPECT_EQ(Capture().find("Press Esc to end."), std::string::npos);
-    ASSERT_EQ(std::system((m_Tmux + " resize-window -x 80 -y 25").c_str()), 0);
+    ASSERT_TRUE(m_Tmux.Resize(80, 25));
     EXPECT_TRUE(WaitFor("Press Esc to end.")) << Capture();
     SendKeys("Escape");
     ExpectEndedCleanly(0);
@@ -365,9 +356,7 @@ float LongestStep(const std::string& Path)
 // holds no step near it.
 TEST_F(TerminalFaultTest, StopAndResumeIsNoStep)
 {
-    const std::string Command = m_Tmux + " new-session -d -x 80 -y 25 'cd \"" + m_ProgramDirectory +
-                                "\" && PS1=\"$ \" exec sh -i'";
-    ASSERT_EQ(std::system(Command.c_str()), 0);
+    ASSERT_TRUE(m_Tmux.Start("cd \"" + m_ProgramDirectory + "\" && PS1=\"$ \" exec sh -i"));
     SendKeys("\"'" + m_Program + "' --seed 1 --record '" + PathOf("stop.qrp") + "'\" Enter");
     ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();
     usleep(300000);

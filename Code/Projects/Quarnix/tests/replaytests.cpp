@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "programtest.h"
+#include "tmuxserver.h"
 
 #include <climits>
 #include <csignal>
@@ -77,14 +78,12 @@ protected:
 
     std::string Output() const { return ReadFile(PathOf("out.txt")); }
 
-    // Waits up to 15 s for the game's screen in the pane of the tmux server named by the command.
-    void WaitForGameScreen(const std::string& Tmux) const
+    // Waits up to 15 s for the game's screen in the server's pane.
+    static void WaitForGameScreen(const TmuxServer& Tmux)
     {
-        const std::string Capture = Tmux + " capture-pane -p > '" + PathOf("screen.txt") + "'";
         for (int Waited = 0; Waited < 15000; Waited += 100)
         {
-            std::system(Capture.c_str());
-            if (ReadFile(PathOf("screen.txt")).find("Press Esc to end.") != std::string::npos)
+            if (Tmux.Capture().find("Press Esc to end.") != std::string::npos)
                 break;
             usleep(100000);
         }
@@ -320,20 +319,20 @@ TEST_F(ReplayTest, DivergingReplayIsReported)
 // In a terminal a replay plays at the pace it was recorded and ends in the recorded state.
 TEST_F(ReplayTest, ReplayInATerminal)
 {
-    if (std::system("tmux -V > /dev/null 2>&1") != 0)
+    if (!TmuxServer::IsInstalled())
         GTEST_SKIP() << "tmux is not installed";
     ASSERT_EQ(Run("--seed 9 --frames 180 --keys keys.txt --record game.qrp --state recorded.json"), 0) << Output();
 
-    const std::string Tmux = "tmux -L quarnix-replay-" + std::to_string(getpid()) + " -f /dev/null";
+    TmuxServer Tmux("replay");
     // Beside the program, whose sound files are there: a missing one would ask in a box.
     std::ofstream(PathOf("run.sh")) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n"
                                     << "start=$(date +%s%N)\n'" << m_Program << "' --replay '"
                                     << PathOf("game.qrp") << "' --state '" << PathOf("replayed.json") << "'\n"
                                     << "echo $? $(( ($(date +%s%N) - start) / 1000000 )) > '" << PathOf("status")
                                     << "'\nsleep 60\n";
-    ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
+    ASSERT_TRUE(Tmux.Start("sh '" + PathOf("run.sh") + "'"));
     const std::string Status = WaitForStatus(30000);
-    std::system((Tmux + " kill-server > /dev/null 2>&1").c_str());
+    Tmux.Kill();
 
     int Result = -1, Milliseconds = 0;
     ASSERT_EQ(sscanf(Status.c_str(), "%d %d", &Result, &Milliseconds), 2) << Status;
@@ -346,23 +345,23 @@ TEST_F(ReplayTest, ReplayInATerminal)
 // and plays back headless to the very same end.
 TEST_F(ReplayTest, TerminalGameRecordedPlaysBackHeadless)
 {
-    if (std::system("tmux -V > /dev/null 2>&1") != 0)
+    if (!TmuxServer::IsInstalled())
         GTEST_SKIP() << "tmux is not installed";
-    const std::string Tmux = "tmux -L quarnix-record-" + std::to_string(getpid()) + " -f /dev/null";
+    TmuxServer Tmux("record");
     std::ofstream(PathOf("run.sh")) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n'" << m_Program
                                     << "' --record '" << PathOf("game.qrp") << "' --state '" << PathOf("recorded.json")
                                     << "'\necho $? > '" << PathOf("status") << "'\nsleep 60\n";
-    ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
+    ASSERT_TRUE(Tmux.Start("sh '" + PathOf("run.sh") + "'"));
     WaitForGameScreen(Tmux);
     const char* const Keys[] = {"w", "w", "Space", "q", "q", "Space", "d", "Space"};
     for (const char* pKey : Keys)
     {
-        std::system((Tmux + " send-keys " + pKey).c_str());
+        Tmux.SendKeys(pKey);
         usleep(150000);
     }
-    std::system((Tmux + " send-keys Escape").c_str());
+    Tmux.SendKeys("Escape");
     const std::string Status = WaitForStatus(10000);
-    std::system((Tmux + " kill-server > /dev/null 2>&1").c_str());
+    Tmux.Kill();
     ASSERT_EQ(Status, "0\n");
 
     const std::string Recorded = ReadFile(PathOf("recorded.json"));
@@ -426,7 +425,7 @@ void WriteWithSteps(const std::string& From, const std::string& To, float Step)
 // is waited for longer than one.
 TEST_F(ReplayTest, HugeStepsInATerminal)
 {
-    if (std::system("tmux -V > /dev/null 2>&1") != 0)
+    if (!TmuxServer::IsInstalled())
         GTEST_SKIP() << "tmux is not installed";
     ASSERT_EQ(Run("--seed 3 --frames 200 --record long.qrp"), 0) << Output();
     ASSERT_EQ(Run("--seed 3 --frames 4 --record short.qrp"), 0) << Output();
@@ -441,7 +440,7 @@ TEST_F(ReplayTest, HugeStepsInATerminal)
     };
     const SCase Cases[] = {{"huge-long.qrp", "Escape", "0"}, {"huge-long.qrp", "C-c", "130"},
                            {"huge-short.qrp", nullptr, "0"}};
-    const std::string Tmux = "tmux -L quarnix-huge-" + std::to_string(getpid()) + " -f /dev/null";
+    TmuxServer Tmux("huge");
     for (const SCase& Case : Cases)
     {
         SCOPED_TRACE(Case.m_Key ? Case.m_Key : "no key");
@@ -449,14 +448,14 @@ TEST_F(ReplayTest, HugeStepsInATerminal)
         std::ofstream(PathOf("run.sh")) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n'" << m_Program
                                         << "' --replay '" << PathOf(Case.m_File) << "'\necho $? > '"
                                         << PathOf("status") << "'\nsleep 60\n";
-        ASSERT_EQ(std::system((Tmux + " new-session -d -x 80 -y 25 'sh " + PathOf("run.sh") + "'").c_str()), 0);
+        ASSERT_TRUE(Tmux.Start("sh '" + PathOf("run.sh") + "'"));
         if (Case.m_Key)
         {
             WaitForGameScreen(Tmux);
-            std::system((Tmux + " send-keys " + Case.m_Key).c_str());
+            Tmux.SendKeys(Case.m_Key);
         }
         const std::string Status = WaitForStatus(15000);
-        std::system((Tmux + " kill-server > /dev/null 2>&1").c_str());
+        Tmux.Kill();
         EXPECT_EQ(Status, std::string(Case.m_Status) + "\n");
     }
 }

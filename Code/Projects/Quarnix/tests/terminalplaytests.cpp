@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "programtest.h"
+#include "tmuxserver.h"
 
 #include <climits>
 #include <cstdio>
@@ -82,22 +83,18 @@ std::vector<std::vector<SCell>> ParseCapture(const std::string& Text)
 class TerminalPlayTest : public ProgramTest
 {
 protected:
-    TerminalPlayTest() : ProgramTest("tmux") {}
+    TerminalPlayTest() : ProgramTest("tmux"), m_Tmux("test") {}
 
     void SetUp() override
     {
-        if (system("tmux -V > /dev/null 2>&1") != 0)
+        if (!TmuxServer::IsInstalled())
             GTEST_SKIP() << "tmux is not installed";
         ProgramTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_Tmux = "tmux -L quarnix-test-" + std::to_string(getpid()) + " -f /dev/null";
     }
 
     void TearDown() override
     {
-        if (!m_Tmux.empty())
-            system((m_Tmux + " kill-server > /dev/null 2>&1").c_str());
+        m_Tmux.Kill();
         ProgramTest::TearDown();
     }
 
@@ -113,11 +110,10 @@ protected:
                               << "echo $? > '" << m_Directory << "/status'\n"
                               << "stty -g > '" << m_Directory << "/after'\n"
                               << "sleep 60\n";
-        ASSERT_EQ(system((m_Tmux + " new-session -d -x " + std::to_string(Width) + " -y " + std::to_string(Height) +
-                          " 'sh " + Script + "'").c_str()), 0);
+        ASSERT_TRUE(m_Tmux.Start("sh '" + Script + "'", Width, Height));
     }
 
-    std::string Capture(bool Colors) { return CommandOutput(m_Tmux + " capture-pane -p" + (Colors ? " -e" : "")); }
+    std::string Capture(bool Colors) { return m_Tmux.Capture(Colors); }
 
     bool WaitForText(const std::string& Text)
     {
@@ -141,7 +137,7 @@ protected:
         return false;
     }
 
-    std::string m_Tmux;
+    TmuxServer m_Tmux;
 };
 
 std::string RowText(const std::vector<std::vector<SCell>>& Rows, size_t Row, size_t Column, size_t Length)
@@ -198,7 +194,7 @@ TEST_F(TerminalPlayTest, ShowsTheGameAndGivesTheTerminalBack)
         RadarCells += Rows[0][Column].m_Char != ' ' && Rows[10][Column].m_Char != ' ';
     EXPECT_EQ(RadarCells, 11) << Capture(false);
 
-    ASSERT_EQ(system((m_Tmux + " send-keys Escape").c_str()), 0);
+    ASSERT_TRUE(m_Tmux.SendKeys("Escape"));
     ASSERT_TRUE(WaitForFile("after")) << Capture(false);
     EXPECT_EQ(ReadFile(m_Directory + "/status"), "0\n");
     EXPECT_EQ(ReadFile(m_Directory + "/after"), ReadFile(m_Directory + "/before"));
@@ -210,13 +206,13 @@ TEST_F(TerminalPlayTest, AsksForALargerWindowWhileTooSmall)
 {
     Start("");
     ASSERT_TRUE(WaitForText("Press Esc to end.")) << Capture(false);
-    ASSERT_EQ(system((m_Tmux + " resize-window -x 60 -y 20").c_str()), 0);
+    ASSERT_TRUE(m_Tmux.Resize(60, 20));
     EXPECT_TRUE(WaitForText("Please make this window larger.")) << Capture(false);
     EXPECT_TRUE(WaitForText("this window has 60 x 20.")) << Capture(false);
-    ASSERT_EQ(system((m_Tmux + " resize-window -x 80 -y 25").c_str()), 0);
+    ASSERT_TRUE(m_Tmux.Resize(80, 25));
     EXPECT_TRUE(WaitForText("Press Esc to end.")) << Capture(false);
     EXPECT_EQ(Capture(false).find("Please make"), std::string::npos);
-    ASSERT_EQ(system((m_Tmux + " send-keys Escape").c_str()), 0);
+    ASSERT_TRUE(m_Tmux.SendKeys("Escape"));
     ASSERT_TRUE(WaitForFile("after")) << Capture(false);
     EXPECT_EQ(ReadFile(m_Directory + "/after"), ReadFile(m_Directory + "/before"));
 }
@@ -243,7 +239,6 @@ TEST_F(TerminalPlayTest, FitsThePictureToTheWindow)
     for (const SCase& Case : Cases)
     {
         SCOPED_TRACE(testing::Message() << Case.m_Width << " x " << Case.m_Height);
-        system((m_Tmux + " kill-server > /dev/null 2>&1").c_str());
         system(("rm -f '" + m_Directory + "/after'").c_str());
         Start("", Case.m_Width, Case.m_Height);
         ASSERT_TRUE(WaitForText(Case.m_Text)) << Capture(false);
@@ -260,7 +255,7 @@ TEST_F(TerminalPlayTest, FitsThePictureToTheWindow)
         {
             EXPECT_NE(Screen.find("In tmux: prefix z zooms the pane"), std::string::npos) << Screen;
         }
-        ASSERT_EQ(system((m_Tmux + " send-keys Escape").c_str()), 0);
+        ASSERT_TRUE(m_Tmux.SendKeys("Escape"));
         ASSERT_TRUE(WaitForFile("after")) << Capture(false);
         EXPECT_EQ(ReadFile(m_Directory + "/after"), ReadFile(m_Directory + "/before"));
     }

@@ -393,21 +393,12 @@ TEST(BackgroundDeviceMixer, DestroyedWhileOpeningWaitsThenReleases)
     EXPECT_TRUE(Unopened.m_Calls.empty());
 }
 
-// On a real sound device (an ALSA device whose mix is captured to a file, as in openaldevicetests), a
-// tone started, panned right, before the device has opened goes on after the hand-over from where it
-// had got to, not from its start, and is heard on the right only. Where no such device opens, the
-// case is skipped.
+// On a real sound device (an ALSA device whose mix is captured to a file), a tone started, panned
+// right, before the device has opened goes on after the hand-over from where it had got to, not from
+// its start, and is heard on the right only. Where no such device opens, the case is skipped.
 TEST(BackgroundDeviceMixerRealDevice, ToneStartedWhileOpeningIsHeardOnTheDevice)
 {
-    const std::string Capture = TempPath("capture.raw");
-    const std::string Home = Capture.substr(0, Capture.rfind('/'));
-    std::ofstream(Home + "/.asoundrc") << "pcm.!default { type file; slave.pcm \"null\"; file \"" << Capture
-                                       << "\"; format \"raw\" }\n";
-    std::ofstream(Home + "/player.conf") << "[general]\ndrivers = alsa\nsample-type = int16\nchannels = stereo\n"
-                                            "frequency = 44100\n[alsa]\ndevice = default\n";
-    setenv("HOME", Home.c_str(), 1);
-    setenv("ALSOFT_CONF", (Home + "/player.conf").c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    const std::string Capture = UseCaptureDevice("");
 
     {
         BackgroundDeviceMixer Mixer(new OpenALMixer(EMO_DeviceOnly));
@@ -419,8 +410,8 @@ TEST(BackgroundDeviceMixerRealDevice, ToneStartedWhileOpeningIsHeardOnTheDevice)
         for (int Frame = 0; Frame < 2000 && Mixer.IsOpening(); ++Frame)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Reached = Mixer.GetChannelPosition(Channel);   // still on the silent mixer
             Mixer.Update(0.005f);
-            Reached = Mixer.GetChannelPosition(Channel);
         }
         if (!Mixer.IsOnDevice())
             GTEST_SKIP() << "no ALSA capture device could be opened here";
@@ -433,18 +424,9 @@ TEST(BackgroundDeviceMixerRealDevice, ToneStartedWhileOpeningIsHeardOnTheDevice)
         }
     }
 
-    std::ifstream File(Capture, std::ios::binary);
-    std::vector<char> Raw((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> Frames(Raw.size() / sizeof(int16_t));
-    memcpy(Frames.data(), Raw.data(), Frames.size() * sizeof(int16_t));
-    double Energy[2] = {};
-    int RightPeak = 0;
-    for (size_t i = 0; i < Frames.size(); ++i)
-    {
-        Energy[i % 2] += double(Frames[i]) * double(Frames[i]);
-        if (i % 2)
-            RightPeak = std::max(RightPeak, std::abs(int(Frames[i])));
-    }
-    ASSERT_GT(RightPeak, 4000) << "the tone did not reach the capture (" << Raw.size() << " bytes)";
-    EXPECT_LT(std::sqrt(Energy[0] / Energy[1]), 0.01);
+    const std::vector<int16_t> Frames = ReadCapture(Capture);
+    const SSide Left = MeasureSide(Frames, 0);
+    const SSide Right = MeasureSide(Frames, 1);
+    ASSERT_GT(Right.m_Peak, 4000) << "the tone did not reach the capture (" << Frames.size() << " samples)";
+    EXPECT_LT(std::sqrt(Left.m_Energy / Right.m_Energy), 0.01);
 }

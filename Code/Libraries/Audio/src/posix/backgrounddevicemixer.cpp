@@ -22,6 +22,24 @@ static unsigned int TargetOf(HandlePool<T>& Pool, unsigned int Handle)
     return pRecord ? pRecord->m_Target : 0;
 }
 
+// A fresh record in Pool for Target, a new object of the mixer that plays, and its handle in Handle;
+// null, with Target released, when the pool is full, and null when there is no Target.
+template <typename T, typename TRelease>
+static T* AddRecord(HandlePool<T>& Pool, unsigned int Target, unsigned int& Handle, TRelease Release)
+{
+    Handle = Target ? Pool.Make() : 0;
+    T* pRecord = Pool.Find(Handle);
+    if (!pRecord)
+    {
+        if (Target)
+            Release(Target);
+        return nullptr;
+    }
+    *pRecord = T();
+    pRecord->m_Target = Target;
+    return pRecord;
+}
+
 BackgroundDeviceMixer::BackgroundDeviceMixer(IResumingMixer* pDevice)
     : m_pActive(nullptr)
     , m_pSilent(new SilentMixer())
@@ -206,18 +224,11 @@ MixerChannel BackgroundDeviceMixer::TargetChannel(MixerChannel Channel)
 
 MixerSound BackgroundDeviceMixer::CreateSampleSound(const void* pData, unsigned int NumBytes, bool Looping)
 {
-    const MixerSound Target = m_pActive->CreateSampleSound(pData, NumBytes, Looping);
-    if (!Target)
-        return 0;
-    const MixerSound Handle = m_Sounds.Make();
-    SBackgroundSound* pSound = m_Sounds.Find(Handle);
+    MixerSound Handle = 0;
+    SBackgroundSound* pSound = AddRecord(m_Sounds, m_pActive->CreateSampleSound(pData, NumBytes, Looping), Handle,
+                                         [this](MixerSound Target) { m_pActive->ReleaseSound(Target); });
     if (!pSound)
-    {
-        m_pActive->ReleaseSound(Target);
         return 0;
-    }
-    *pSound = SBackgroundSound();
-    pSound->m_Target = Target;
     pSound->m_Looping = Looping;
     if (m_Opening)
     {
@@ -230,18 +241,11 @@ MixerSound BackgroundDeviceMixer::CreateSampleSound(const void* pData, unsigned 
 
 MixerSound BackgroundDeviceMixer::CreateStreamSound(const char* pPath, unsigned int FileOffset, unsigned int Length, bool Looping)
 {
-    const MixerSound Target = m_pActive->CreateStreamSound(pPath, FileOffset, Length, Looping);
-    if (!Target)
-        return 0;
-    const MixerSound Handle = m_Sounds.Make();
-    SBackgroundSound* pSound = m_Sounds.Find(Handle);
+    MixerSound Handle = 0;
+    SBackgroundSound* pSound = AddRecord(m_Sounds, m_pActive->CreateStreamSound(pPath, FileOffset, Length, Looping), Handle,
+                                         [this](MixerSound Target) { m_pActive->ReleaseSound(Target); });
     if (!pSound)
-    {
-        m_pActive->ReleaseSound(Target);
         return 0;
-    }
-    *pSound = SBackgroundSound();
-    pSound->m_Target = Target;
     pSound->m_IsStream = true;
     pSound->m_Looping = Looping;
     pSound->m_pPath = strdup(pPath);
@@ -277,18 +281,11 @@ unsigned int BackgroundDeviceMixer::GetSoundLength(MixerSound Sound)
 
 MixerChannel BackgroundDeviceMixer::PlaySound(MixerSound Sound, bool Paused)
 {
-    const MixerChannel Target = m_pActive->PlaySound(TargetOf(m_Sounds, Sound), Paused);
-    if (!Target)
-        return 0;
-    const MixerChannel Handle = m_Channels.Make();
-    SBackgroundChannel* pChannel = m_Channels.Find(Handle);
+    MixerChannel Handle = 0;
+    SBackgroundChannel* pChannel = AddRecord(m_Channels, m_pActive->PlaySound(TargetOf(m_Sounds, Sound), Paused), Handle,
+                                             [this](MixerChannel Target) { m_pActive->StopChannel(Target); });
     if (!pChannel)
-    {
-        m_pActive->StopChannel(Target);
         return 0;
-    }
-    *pChannel = SBackgroundChannel();
-    pChannel->m_Target = Target;
     pChannel->m_Sound = Sound;
     pChannel->m_StartOrder = ++m_PlayCount;
     return Handle;
@@ -360,18 +357,11 @@ unsigned int BackgroundDeviceMixer::GetChannelPosition(MixerChannel Channel)
 
 MixerGroup BackgroundDeviceMixer::CreateChannelGroup(const char* pName)
 {
-    const MixerGroup Target = m_pActive->CreateChannelGroup(pName);
-    if (!Target)
-        return 0;
-    const MixerGroup Handle = m_Groups.Make();
-    SBackgroundGroup* pGroup = m_Groups.Find(Handle);
+    MixerGroup Handle = 0;
+    SBackgroundGroup* pGroup = AddRecord(m_Groups, m_pActive->CreateChannelGroup(pName), Handle,
+                                         [this](MixerGroup Target) { m_pActive->ReleaseChannelGroup(Target); });
     if (!pGroup)
-    {
-        m_pActive->ReleaseChannelGroup(Target);
         return 0;
-    }
-    *pGroup = SBackgroundGroup();
-    pGroup->m_Target = Target;
     pGroup->m_pName = pName ? strdup(pName) : nullptr;
     return Handle;
 }
@@ -392,18 +382,11 @@ void BackgroundDeviceMixer::ReleaseChannelGroup(MixerGroup Group)
 
 MixerDSP BackgroundDeviceMixer::CreateReverbDSP()
 {
-    const MixerDSP Target = m_pActive->CreateReverbDSP();
-    if (!Target)
-        return 0;
-    const MixerDSP Handle = m_DSPs.Make();
-    SBackgroundDSP* pDSP = m_DSPs.Find(Handle);
+    MixerDSP Handle = 0;
+    SBackgroundDSP* pDSP = AddRecord(m_DSPs, m_pActive->CreateReverbDSP(), Handle,
+                                     [this](MixerDSP Target) { m_pActive->ReleaseDSP(Target); });
     if (!pDSP)
-    {
-        m_pActive->ReleaseDSP(Target);
         return 0;
-    }
-    *pDSP = SBackgroundDSP();
-    pDSP->m_Target = Target;
     memcpy(pDSP->m_Parameters, kDefaultReverbParameters, sizeof(kDefaultReverbParameters));
     return Handle;
 }

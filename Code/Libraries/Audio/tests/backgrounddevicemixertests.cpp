@@ -394,8 +394,10 @@ TEST(BackgroundDeviceMixer, DestroyedWhileOpeningWaitsThenReleases)
 }
 
 // On a real sound device (an ALSA device whose mix is captured to a file), a tone started, panned
-// right, before the device has opened goes on after the hand-over from where it had got to, not from
-// its start, and is heard on the right only. Where no such device opens, the case is skipped.
+// right, before the device has opened, and held paused 50 ms in, is handed over paused at 50 ms, not
+// from its start; released, it is heard on the right only. (The capture device takes samples far
+// faster than real time, so a tone playing at the hand-over would be over before it could be asked
+// where it is.) Where no such device opens, the case is skipped.
 TEST(BackgroundDeviceMixerRealDevice, ToneStartedWhileOpeningIsHeardOnTheDevice)
 {
     const std::string Capture = UseCaptureDevice("");
@@ -406,17 +408,21 @@ TEST(BackgroundDeviceMixerRealDevice, ToneStartedWhileOpeningIsHeardOnTheDevice)
         const std::vector<unsigned char> Bytes = MakeToneWav(1.0f, 440.0f, 0.5f);
         const MixerChannel Channel = Mixer.PlaySound(Mixer.CreateSampleSound(Bytes.data(), unsigned(Bytes.size()), false), false);
         Mixer.SetChannelPan(Channel, 1.0f);
-        unsigned int Reached = 0;
+        Mixer.Update(0.05f);
+        if (!Mixer.IsOpening())
+            GTEST_SKIP() << "the device answered before the first update";
+        Mixer.SetChannelPaused(Channel, true);
         for (int Frame = 0; Frame < 2000 && Mixer.IsOpening(); ++Frame)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Reached = Mixer.GetChannelPosition(Channel);   // still on the silent mixer
             Mixer.Update(0.005f);
         }
         if (!Mixer.IsOnDevice())
             GTEST_SKIP() << "no ALSA capture device could be opened here";
         ASSERT_TRUE(Mixer.IsChannelPlaying(Channel));
-        EXPECT_GE(Mixer.GetChannelPosition(Channel), Reached);
+        EXPECT_TRUE(Mixer.GetChannelPaused(Channel));
+        EXPECT_EQ(50u, Mixer.GetChannelPosition(Channel));
+        Mixer.SetChannelPaused(Channel, false);
         for (int Frame = 0; Frame < 90 && Mixer.IsChannelPlaying(Channel); ++Frame)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

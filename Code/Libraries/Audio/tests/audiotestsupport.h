@@ -4,7 +4,6 @@
 #include "platformdebugoutput.h"
 #include "platformmessagebox.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,24 +27,6 @@ struct SCapture
 };
 
 size_t SecondsToFrames(float Seconds);
-
-// A sound device that opens anywhere: ALSA's default device, set by a .asoundrc in a home folder in
-// the scratch directory, writes raw 16-bit stereo to a file, and OpenAL Soft is sent to it with
-// these lines added to its [general] settings. Answers the capture file's name. OpenAL Soft reads its
-// settings once per process, at its first use: a case using this needs a process of its own.
-std::string UseCaptureDevice(const std::string& GeneralSettings);
-std::vector<int16_t> ReadCapture(const std::string& Path);   // the capture's samples, left and right interleaved
-
-// The energy (sum of squares) and the peak of one side of 16-bit stereo frames. A device that takes
-// samples faster than real time fills a capture with silence around the sound, so sides are compared
-// by their whole energy, not by a mean.
-struct SSide
-{
-    double m_Energy = 0.0;
-    int    m_Peak = 0;
-};
-
-SSide MeasureSide(const std::vector<int16_t>& Frames, int Channel);
 
 // While alive, failed checks are recorded instead of shown, and the text they print is kept. The
 // box answers Retry, so a site keeps reporting and every failure is seen.

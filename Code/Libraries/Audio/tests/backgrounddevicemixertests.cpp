@@ -2,6 +2,7 @@
 // handed over whole, handles stay valid, a device that does not open leaves a working silent mixer.
 #include "audiotestsupport.h"
 #include "backgrounddevicemixer.h"
+#include "capturedevice.h"
 #include "mixervalues.h"
 #include "openalmixer.h"
 #include "resumingmixer.h"

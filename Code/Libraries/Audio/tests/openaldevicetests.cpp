@@ -1,6 +1,7 @@
 // openaldevicetests -- the OpenAL mixer on a real sound device: an ALSA device whose mix is captured
 // to a file, under OpenAL Soft settings a player with headphones might have.
 #include "audiotestsupport.h"
+#include "capturedevice.h"
 #include "openalmixer.h"
 
 #include <chrono>

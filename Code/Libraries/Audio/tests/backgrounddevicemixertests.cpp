@@ -13,14 +13,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <future>
+#include <iterator>
 #include <map>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -436,4 +438,69 @@ TEST(BackgroundDeviceMixerRealDevice, ToneStartedWhileOpeningIsHeardOnTheDevice)
     const SSide Right = MeasureSide(Frames, 1);
     ASSERT_GT(Right.m_Peak, 4000) << "the tone did not reach the capture (" << Frames.size() << " samples)";
     EXPECT_LT(std::sqrt(Left.m_Energy / Right.m_Energy), 0.01);
+}
+
+// The wait run at exit returns only once every opening still running has answered.
+TEST(BackgroundDeviceMixer, WaitForOpeningsWaitsForTheAnswer)
+{
+    SDeviceLog Log;
+    std::promise<bool> Answer;
+    BackgroundDeviceMixer Mixer(new FakeDevice(Log, Answer.get_future().share()));
+    BackgroundDeviceMixer::WaitForOpenings();
+    ASSERT_TRUE(Mixer.Init(4));
+    std::thread Answerer([&Answer]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Answer.set_value(true);
+    });
+    BackgroundDeviceMixer::WaitForOpenings();
+    EXPECT_TRUE(Log.m_InitReturned);
+    Mixer.Update(0.0f);
+    EXPECT_TRUE(Mixer.IsOnDevice());
+    Answerer.join();
+}
+
+// A game that ends while its device is still opening (the game never destroys its mixer) waits for
+// the opening as it exits, and closes the device: the process ends cleanly, and OpenAL has no device
+// left open to complain about on standard error. The case runs this test program again as that game
+// (a process of its own, which ends straight after Init); where no capture device opens there, it is
+// skipped.
+TEST(BackgroundDeviceMixerRealDevice, ProcessEndingWhileOpeningClosesTheDevice)
+{
+    static const char kRole[] = "QUARNIX_AUDIO_TESTS_END_WHILE_OPENING";
+    if (getenv(kRole))
+    {
+        static std::string s_Capture = UseCaptureDevice("");
+        // Registered first, so run last at exit: after the wait and after OpenAL's devices are closed.
+        atexit([]() {
+            if (!std::ifstream(s_Capture))
+                fputs("no capture device\n", stderr);
+        });
+        static BackgroundDeviceMixer* s_pMixer = new BackgroundDeviceMixer(new OpenALMixer(EMO_DeviceOnly));
+        s_pMixer->Init(4);
+        exit(s_pMixer->IsOpening() ? 0 : 3);
+    }
+
+    const std::string Errors = TempPath("ending.txt");
+    const std::string Filter = std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_suite()->name() +
+                               "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fflush(stdout);
+    fflush(stderr);
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0)
+    {
+        setenv(kRole, "1", 1);
+        if (freopen("/dev/null", "w", stdout) && freopen(Errors.c_str(), "w", stderr))
+            execl("/proc/self/exe", "/proc/self/exe", Filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int Status = 0;
+    ASSERT_EQ(Child, waitpid(Child, &Status, 0));
+    std::ifstream File(Errors);
+    const std::string Said((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(Status)) << "signal " << WTERMSIG(Status) << "\n" << Said;
+    EXPECT_EQ(0, WEXITSTATUS(Status)) << Said;
+    if (Said == "no capture device\n")
+        GTEST_SKIP() << "no ALSA capture device could be opened here";
+    EXPECT_EQ("", Said);
 }

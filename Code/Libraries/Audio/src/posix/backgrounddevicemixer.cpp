@@ -9,10 +9,45 @@
 #include "voicetable.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <vector>
+
+// The game never destroys its mixer, so the process may end while a device is being opened; its
+// Init must not run on while the process comes down (OpenAL's handler at exit closes the devices it
+// knows of, and the libraries beneath are torn down after). Each opening counts itself from before
+// its worker starts until the device's Init has returned, and WaitForOpenings runs at exit. It is
+// registered again with every opening: handlers at exit run last registered first, so it runs before
+// any the device mixer registered when it was made.
+static std::mutex s_OpeningLock;
+static std::condition_variable s_OpeningEnded;
+static int s_Openings = 0;
+
+static void BeginOpening()
+{
+    {
+        std::lock_guard<std::mutex> Lock(s_OpeningLock);
+        ++s_Openings;
+    }
+    atexit(BackgroundDeviceMixer::WaitForOpenings);
+}
+
+// Told under the lock, so that a waiter at exit cannot go on while the worker is still in here.
+static void EndOpening()
+{
+    std::lock_guard<std::mutex> Lock(s_OpeningLock);
+    --s_Openings;
+    s_OpeningEnded.notify_all();
+}
+
+void BackgroundDeviceMixer::WaitForOpenings()
+{
+    std::unique_lock<std::mutex> Lock(s_OpeningLock);
+    s_OpeningEnded.wait(Lock, []() { return s_Openings == 0; });
+}
 
 // The handle in the mixer that plays of what a handle of this mixer names; 0 for none.
 template <typename T>
@@ -79,11 +114,13 @@ bool BackgroundDeviceMixer::Init(int MaxChannels)
     m_Initialised = true;
     m_pSilent->Init(MaxChannels);
     m_Opening = true;
+    BeginOpening();
     try
     {
         m_Worker = std::thread([this, MaxChannels]() {
             m_Opened = m_pDevice->Init(MaxChannels);
             m_Answered.store(true, std::memory_order_release);
+            EndOpening();
         });
     }
     catch (const std::system_error&)
@@ -91,6 +128,7 @@ bool BackgroundDeviceMixer::Init(int MaxChannels)
         // No thread to be had: the device is opened here, as it was before there was a worker.
         m_Opened = m_pDevice->Init(MaxChannels);
         m_Answered.store(true, std::memory_order_release);
+        EndOpening();
     }
     return true;
 }

@@ -17,7 +17,8 @@
 // nothing, or a channel that had ended, still names nothing.
 //
 // Threads: the worker only runs the device mixer's Init; nothing else touches the device mixer until
-// the worker has been joined. The destructor joins a worker still opening, then releases the device.
+// the worker has been joined. The destructor joins a worker still opening, then releases the device;
+// a process that ends without destroying the mixer waits at exit for any opening still running.
 #pragma once
 
 #include "handlepool.h"
@@ -103,6 +104,7 @@ public:
 
     bool IsOpening() const;                                                     // the device's answer has not been taken yet
     bool IsOnDevice() const;                                                    // the device opened and plays everything
+    static void WaitForOpenings();                                              // returns once no device is being opened; also run at exit
 
 private:
     BackgroundDeviceMixer(const BackgroundDeviceMixer&);

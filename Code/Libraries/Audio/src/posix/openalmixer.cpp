@@ -60,27 +60,28 @@ static void RestoreStandardError()
 }
 
 // The game never destroys its mixer, and OpenAL complains on standard error about every device
-// still open when the process ends; so mixers whose device is open are given back at exit.
-//
-// A mixer's Init may run on a thread of its own (the sound device is opened in the background), and
-// the process may end while it runs. Init holds s_LiveLock throughout, and the handler at exit takes
-// it first: it waits for a device being opened, then closes it with the rest. The handler is
-// registered when a mixer is made, on the thread that makes it, never by an Init racing the exit.
+// still open when the process ends; so mixers whose device is open are given back at exit. The
+// handler is registered when a mixer is made, on the thread that makes it, so that it is in place
+// before an Init runs on a thread of its own (whoever starts one waits for it at exit, see
+// backgrounddevicemixer.cpp); that Init adds its mixer to the list, hence the lock.
 static const int kMaxLiveMixers = 8;
 static OpenALMixer* s_LiveMixers[kMaxLiveMixers] = {};
-static std::recursive_mutex s_LiveLock;   // the list above, and every Init; the handler closing at exit re-enters it
+static std::mutex s_LiveLock;
 
 static void CloseLiveMixersAtExit()
 {
-    std::lock_guard<std::recursive_mutex> Lock(s_LiveLock);
-    for (int i = 0; i < kMaxLiveMixers; ++i)
-        if (s_LiveMixers[i])
-            s_LiveMixers[i]->CloseDevice();
+    OpenALMixer* Live[kMaxLiveMixers];
+    {
+        std::lock_guard<std::mutex> Lock(s_LiveLock);
+        memcpy(Live, s_LiveMixers, sizeof(Live));
+    }
+    for (OpenALMixer* pMixer : Live)
+        if (pMixer)
+            pMixer->CloseDevice();
 }
 
 static void ArrangeCloseAtExit()
 {
-    std::lock_guard<std::recursive_mutex> Lock(s_LiveLock);
     static bool s_Registered = false;
     if (!s_Registered)
         s_Registered = atexit(CloseLiveMixersAtExit) == 0;
@@ -88,7 +89,7 @@ static void ArrangeCloseAtExit()
 
 static void AddLiveMixer(OpenALMixer* pMixer)
 {
-    std::lock_guard<std::recursive_mutex> Lock(s_LiveLock);
+    std::lock_guard<std::mutex> Lock(s_LiveLock);
     for (int i = 0; i < kMaxLiveMixers; ++i)
         if (!s_LiveMixers[i])
         {
@@ -99,7 +100,7 @@ static void AddLiveMixer(OpenALMixer* pMixer)
 
 static void RemoveLiveMixer(OpenALMixer* pMixer)
 {
-    std::lock_guard<std::recursive_mutex> Lock(s_LiveLock);
+    std::lock_guard<std::mutex> Lock(s_LiveLock);
     for (int i = 0; i < kMaxLiveMixers; ++i)
         if (s_LiveMixers[i] == pMixer)
             s_LiveMixers[i] = nullptr;
@@ -269,7 +270,6 @@ void ReportNoSoundDevice()
 
 bool OpenALMixer::Init(int MaxChannels)
 {
-    std::lock_guard<std::recursive_mutex> Lock(s_LiveLock);
     if (m_Context)
         return false;
     if (MaxChannels < 0)

@@ -10,7 +10,8 @@
 // its group, and each channel still playing, in the order they started, with its sound, pause,
 // volume, pan, group and the position the silent mixer has reached, so that it goes on from there.
 // The silent mixer is then let go, and every call goes to the device mixer. When the device does not
-// open, the silent mixer stays for good and the debug output says so once.
+// open, the silent mixer stays for good and the debug output says so once, on that first Update (the
+// debug output belongs to the game's thread, not the worker's).
 //
 // The mixer gives out handles of its own, each naming the silent mixer's object before the hand-over
 // and the device mixer's after it, so every handle stays valid across it; a handle that named

@@ -199,16 +199,22 @@ void SilentMixer::SetChannelGroup(MixerChannel Channel, MixerGroup Group)
 }
 
 // A non-looping channel stands at its end once past it, a looping one where the loop has come round.
+long long SilentMixer::GetChannelFrame(MixerChannel Channel)
+{
+    SSilentVoice* pVoice = FindVoice(Channel);
+    if (!pVoice)
+        return 0;
+    long long Frame = pVoice->m_Position >> kPositionBits;
+    return Frame < pVoice->m_Sound->m_Measure.m_NumFrames ? Frame : pVoice->m_Sound->m_Measure.m_NumFrames;
+}
+
 unsigned int SilentMixer::GetChannelPosition(MixerChannel Channel)
 {
     SSilentVoice* pVoice = FindVoice(Channel);
     if (!pVoice)
         return 0;
-    const SSoundMeasure& Measure = pVoice->m_Sound->m_Measure;
-    long long Frame = pVoice->m_Position >> kPositionBits;
-    if (Frame > Measure.m_NumFrames)
-        Frame = Measure.m_NumFrames;
-    return Measure.m_SampleRate > 0 ? unsigned((Frame * 1000) / Measure.m_SampleRate) : 0;
+    const int SampleRate = pVoice->m_Sound->m_Measure.m_SampleRate;
+    return SampleRate > 0 ? unsigned((GetChannelFrame(Channel) * 1000) / SampleRate) : 0;
 }
 
 // ---- groups and reverbs: handles only ----

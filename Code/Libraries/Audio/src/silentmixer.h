@@ -78,6 +78,7 @@ public:
     void SetChannelPan(MixerChannel Channel, float Pan) override;               // nothing to hear
     void SetChannelGroup(MixerChannel Channel, MixerGroup Group) override;      // remembered, changes nothing
     unsigned int GetChannelPosition(MixerChannel Channel) override;             // frames passed, round a loop, over the rate
+    long long GetChannelFrame(MixerChannel Channel);                            // frames passed, round a loop; 0 for no channel
 
     MixerGroup CreateChannelGroup(const char* pName) override;                  // a handle and nothing else
     void ReleaseChannelGroup(MixerGroup Group) override;                        // its voices go back to no group

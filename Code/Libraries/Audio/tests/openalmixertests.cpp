@@ -5,6 +5,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -292,6 +293,48 @@ TEST_F(OpenALMixerTest, LoopingStreamGoesRound)
     m_Mixer.ReleaseSound(Stream);
     EXPECT_FALSE(m_Mixer.IsChannelPlaying(Channel));
     EXPECT_EQ(0u, m_Mixer.GetSoundLength(Stream));
+}
+
+// A sample or a stream started part-way sounds exactly like the rest of the sound played from its
+// beginning (once OpenAL has faded in a source started at an offset, against a click); held paused,
+// it reads where it will begin, and it plays on from there to its end, or round again when looping.
+TEST_F(OpenALMixerTest, StartsPartWayThrough)
+{
+    const size_t kFadeFrames = 1024;
+    std::vector<short> Saw;
+    for (int i = 0; i < 44100; ++i)
+        Saw.push_back(short((i % 3001) * 10 - 15000));
+    const std::vector<unsigned char> Wav = MakeWav(Saw, 44100, 1);
+    const long long kStart = 17700;   // 401 ms: not a whole number of the saw's periods
+    SWindowFile File = MakeWindowFile("from.bin", Wav, 512);
+    const MixerSound Sounds[] = {
+        Load(Wav),
+        m_Mixer.CreateStreamSound(File.m_Path.c_str(), File.m_Offset, File.m_Length, false),
+        Load(Wav, true),
+    };
+    for (MixerSound Sound : Sounds)
+    {
+        ASSERT_NE(0u, Sound);
+        m_Capture.m_Samples.clear();
+        MixerChannel Whole = m_Mixer.PlaySound(Sound, false);
+        Run(1.0f, 1.0f / 30.0f);
+        m_Mixer.StopChannel(Whole);
+        const std::vector<float> Expected(m_Capture.m_Samples.begin() + 2 * kStart, m_Capture.m_Samples.end());
+
+        MixerChannel Channel = m_Mixer.PlaySoundFrom(Sound, true, kStart);
+        Run(0.1f);
+        EXPECT_EQ(401u, m_Mixer.GetChannelPosition(Channel)) << Sound;
+        m_Capture.m_Samples.clear();
+        m_Mixer.SetChannelPaused(Channel, false);
+        Run(0.3f, 1.0f / 30.0f);
+        EXPECT_NEAR(701.0, m_Mixer.GetChannelPosition(Channel), 25.0) << Sound;
+        Run(0.4f, 1.0f / 30.0f);
+        EXPECT_EQ(Sound == Sounds[2], m_Mixer.IsChannelPlaying(Channel)) << Sound;
+        ASSERT_GE(m_Capture.m_Samples.size(), Expected.size());
+        EXPECT_TRUE(std::equal(Expected.begin() + 2 * kFadeFrames, Expected.end(), m_Capture.m_Samples.begin() + 2 * kFadeFrames))
+            << Sound;
+        m_Mixer.StopChannel(Channel);
+    }
 }
 
 // A stream over a missing file, an empty window or bytes that are no sound fails to load.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,8 @@ static const int kRenderBlockFrames = 1024;     // streams refill between blocks
 static const int kMaxGroups = 4;
 static const int kMaxDSPs = 4;
 
-// Only one context is current per process; every entry point makes its own current first.
+// Only one context is current per process; every entry point makes its own current first. An Init
+// run on a thread of its own sets it there; its caller reads it only once that thread has ended.
 static void* s_CurrentContext = nullptr;
 
 void PrintAudioMessage(const char* pFormat, const char* pDetail)
@@ -25,26 +27,83 @@ void PrintAudioMessage(const char* pFormat, const char* pDetail)
 
 // The sound libraries beneath OpenAL (ALSA above all) print their complaints on standard error,
 // which on a terminal lands in the middle of the game's screen. Device calls run with it muted.
-static int MuteStandardError()
+// A device may be opened on a thread of its own while another mixer closes its device, so the
+// mutes nest: the first saves standard error and the last puts it back, whichever thread each runs on.
+static std::mutex s_MuteLock;
+static int s_MuteCount = 0;
+static int s_SavedError = -1;
+
+static void MuteStandardError()
 {
+    std::lock_guard<std::mutex> Lock(s_MuteLock);
+    if (s_MuteCount++ > 0)
+        return;
     fflush(stderr);
-    int Saved = dup(STDERR_FILENO);
+    s_SavedError = dup(STDERR_FILENO);
     int Null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (Null >= 0)
     {
         dup2(Null, STDERR_FILENO);
         close(Null);
     }
-    return Saved;
 }
 
-static void RestoreStandardError(int Saved)
+static void RestoreStandardError()
 {
-    if (Saved < 0)
+    std::lock_guard<std::mutex> Lock(s_MuteLock);
+    if (--s_MuteCount > 0 || s_SavedError < 0)
         return;
     fflush(stderr);
-    dup2(Saved, STDERR_FILENO);
-    close(Saved);
+    dup2(s_SavedError, STDERR_FILENO);
+    close(s_SavedError);
+    s_SavedError = -1;
+}
+
+// The game never destroys its mixer, and OpenAL complains on standard error about every device
+// still open when the process ends; so mixers whose device is open are given back at exit. The
+// handler is registered when a mixer is made, on the thread that makes it, so that it is in place
+// before an Init runs on a thread of its own (whoever starts one waits for it at exit, see
+// backgrounddevicemixer.cpp); that Init adds its mixer to the list, hence the lock.
+static const int kMaxLiveMixers = 8;
+static OpenALMixer* s_LiveMixers[kMaxLiveMixers] = {};
+static std::mutex s_LiveLock;
+
+static void CloseLiveMixersAtExit()
+{
+    OpenALMixer* Live[kMaxLiveMixers];
+    {
+        std::lock_guard<std::mutex> Lock(s_LiveLock);
+        memcpy(Live, s_LiveMixers, sizeof(Live));
+    }
+    for (OpenALMixer* pMixer : Live)
+        if (pMixer)
+            pMixer->CloseDevice();
+}
+
+static void ArrangeCloseAtExit()
+{
+    static bool s_Registered = false;
+    if (!s_Registered)
+        s_Registered = atexit(CloseLiveMixersAtExit) == 0;
+}
+
+static void AddLiveMixer(OpenALMixer* pMixer)
+{
+    std::lock_guard<std::mutex> Lock(s_LiveLock);
+    for (int i = 0; i < kMaxLiveMixers; ++i)
+        if (!s_LiveMixers[i])
+        {
+            s_LiveMixers[i] = pMixer;
+            return;
+        }
+}
+
+static void RemoveLiveMixer(OpenALMixer* pMixer)
+{
+    std::lock_guard<std::mutex> Lock(s_LiveLock);
+    for (int i = 0; i < kMaxLiveMixers; ++i)
+        if (s_LiveMixers[i] == pMixer)
+            s_LiveMixers[i] = nullptr;
 }
 
 // ---- construction ----
@@ -70,6 +129,7 @@ OpenALMixer::OpenALMixer(EMixerOutput Output, const char* pWavFile)
     , m_WavFailed(false)
     , m_StreamBuffer(new short[kStreamBufferFrames * 2])
 {
+    ArrangeCloseAtExit();
 }
 
 OpenALMixer::~OpenALMixer()
@@ -80,38 +140,6 @@ OpenALMixer::~OpenALMixer()
     free(m_pWavPath);
     delete[] m_RenderBuffer;
     delete[] m_StreamBuffer;
-}
-
-// The game never destroys its mixer, and OpenAL complains on standard error about every device
-// still open when the process ends; so mixers whose device is open are given back at exit.
-static const int kMaxLiveMixers = 8;
-static OpenALMixer* s_LiveMixers[kMaxLiveMixers] = {};
-
-static void CloseLiveMixersAtExit()
-{
-    for (int i = 0; i < kMaxLiveMixers; ++i)
-        if (s_LiveMixers[i])
-            s_LiveMixers[i]->CloseDevice();
-}
-
-static void AddLiveMixer(OpenALMixer* pMixer)
-{
-    static bool s_Registered = false;
-    if (!s_Registered)
-        s_Registered = atexit(CloseLiveMixersAtExit) == 0;
-    for (int i = 0; i < kMaxLiveMixers; ++i)
-        if (!s_LiveMixers[i])
-        {
-            s_LiveMixers[i] = pMixer;
-            return;
-        }
-}
-
-static void RemoveLiveMixer(OpenALMixer* pMixer)
-{
-    for (int i = 0; i < kMaxLiveMixers; ++i)
-        if (s_LiveMixers[i] == pMixer)
-            s_LiveMixers[i] = nullptr;
 }
 
 void OpenALMixer::CloseDevice()
@@ -140,9 +168,9 @@ void OpenALMixer::CloseDevice()
     }
     if (m_Device)
     {
-        int Saved = MuteStandardError();
+        MuteStandardError();
         alcCloseDevice(static_cast<ALCdevice*>(m_Device));
-        RestoreStandardError(Saved);
+        RestoreStandardError();
         m_Device = nullptr;
     }
     m_Voices.Clear();
@@ -189,7 +217,7 @@ static void MakeContextAttributes(ALCint (&Attributes)[kMaxContextAttributes], b
 
 bool OpenALMixer::OpenDevice(int MaxChannels)
 {
-    int Saved = MuteStandardError();
+    MuteStandardError();
     ALCdevice* pDevice = alcOpenDevice(nullptr);
     ALCcontext* pContext = nullptr;
     if (pDevice)
@@ -203,7 +231,7 @@ bool OpenALMixer::OpenDevice(int MaxChannels)
             pDevice = nullptr;
         }
     }
-    RestoreStandardError(Saved);
+    RestoreStandardError();
     m_Device = pDevice;
     m_Context = pContext;
     if (pContext)
@@ -231,6 +259,15 @@ bool OpenALMixer::OpenLoopbackDevice(int MaxChannels)
     return true;
 }
 
+// Said once per run: a test or a tool may make many mixers.
+void ReportNoSoundDevice()
+{
+    static bool s_Told = false;
+    if (!s_Told)
+        PlatformDebugOutput("Audio: no sound device could be opened; the game runs without sound.\n");
+    s_Told = true;
+}
+
 bool OpenALMixer::Init(int MaxChannels)
 {
     if (m_Context)
@@ -242,13 +279,10 @@ bool OpenALMixer::Init(int MaxChannels)
 
     if (m_Output != EMO_Loopback && !OpenDevice(MaxChannels))
     {
-        // Said once per run: a test or a tool may make many mixers.
-        static bool s_Told = false;
-        if (!s_Told)
-            PlatformDebugOutput("Audio: no sound device could be opened; the game runs without sound.\n");
-        s_Told = true;
+        // The device only: the caller, which may have run this on a thread of its own, says so.
         if (m_Output == EMO_DeviceOnly)
             return false;
+        ReportNoSoundDevice();
     }
     if (!m_Context && !OpenLoopbackDevice(MaxChannels))
     {

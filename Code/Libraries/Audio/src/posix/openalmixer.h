@@ -13,17 +13,20 @@
 // to a render callback and a WAV file when set, or drops them. So channels play and end in time
 // without a device, and a captured mix is in step with the frames that made it. A device that cannot
 // be opened falls back to the loopback device, once saying so on the debug output, unless the mixer
-// was made for the device only: then Init fails, and the caller plays on without mixing.
+// was made for the device only: then Init fails quietly, and the caller says so (ReportNoSoundDevice)
+// and plays on without mixing. Init may run on a thread of its own; nothing else may use the mixer
+// until it has returned.
 #pragma once
 
 #include "handlepool.h"
 #include "mixer.h"
 #include "mixervalues.h"
+#include "resumingmixer.h"
 
 enum EMixerOutput
 {
     EMO_Device,     // the default sound device; the loopback device when there is none
-    EMO_DeviceOnly, // the default sound device; Init fails when there is none
+    EMO_DeviceOnly, // the default sound device; Init fails, saying nothing, when there is none
     EMO_Loopback,   // always the loopback device, rendered by Update
 };
 
@@ -56,7 +59,10 @@ struct SEFXReverb
 // Converts ERP_Count reverb parameters (millibels, percent) to OpenAL's units, clamped to its ranges.
 void ConvertReverbParameters(const float* pParameters, SEFXReverb& Reverb);
 
-class OpenALMixer : public IMixer
+// Says on the debug output, once per run, that no sound device opened; from the main thread only.
+void ReportNoSoundDevice();
+
+class OpenALMixer : public IResumingMixer
 {
 public:
     static const int kSampleRate = MixerClock::kSampleRate;   // output rate of the loopback device
@@ -76,6 +82,8 @@ public:
     void ReleaseSound(MixerSound Sound) override;                               // frees its voices, buffers and file
     unsigned int GetSoundLength(MixerSound Sound) override;                     // frames over the sample rate
     MixerChannel PlaySound(MixerSound Sound, bool Paused) override;             // a free voice, or the oldest one taken over
+    MixerChannel PlaySoundFrom(MixerSound Sound, bool Paused,
+                               long long StartFrame) override;                  // as PlaySound, the source's offset or the stream's decoder set first
     int GetChannelsPlaying() override;                                          // voices not found ended by the last Update
     void SetChannelPaused(MixerChannel Channel, bool Paused) override;          // pauses or plays the source
     bool GetChannelPaused(MixerChannel Channel) override;                       // as last set
@@ -118,7 +126,7 @@ private:
     SALVoice& TakeVoice();                                                      // a free voice, or the one that started longest ago, freed
     bool QueryEnded(SALVoice& Voice);                                           // ended as OpenAL says now
     void FreeVoice(SALVoice& Voice);                                            // rewinds and empties the voice; its handle goes stale
-    void StartStream(SALVoice& Voice, SALSound& Sound);                         // queues a stream's first buffers from its start
+    void StartStream(SALVoice& Voice, SALSound& Sound, long long StartFrame);   // queues a stream's first buffers from StartFrame on
     void RefillStream(SALVoice& Voice, SALSound& Sound);                        // requeues the buffers played since
     void RefillStreams();                                                       // every playing stream
 

@@ -39,6 +39,7 @@ struct SALVoice
     MixerGroup m_Group;
     unsigned long long m_StartOrder;
     int m_Index;                       // its slot among the mixer's voices
+    long long m_StartFrame;            // where a sample began: OpenAL reads a source not yet played as at 0
 };
 
 struct SALSound

@@ -104,16 +104,20 @@ static bool QueueStreamBuffer(SALSound& Sound, ALuint Source, ALuint Buffer, sho
     return true;
 }
 
-void OpenALMixer::StartStream(SALVoice& Voice, SALSound& Sound)
+// A stream started part-way decodes from there, and counts the frames skipped as played, so that
+// its position reads from where it began; one that cannot get there has nothing more to play.
+void OpenALMixer::StartStream(SALVoice& Voice, SALSound& Sound, long long StartFrame)
 {
     if (Sound.m_StreamVoice)
         FreeVoice(*Sound.m_StreamVoice);
-    sf_seek(Sound.m_Decoder, 0, SEEK_SET);
+    if (Sound.m_Looping && Sound.m_NumFrames > 0)
+        StartFrame %= Sound.m_NumFrames;
     Sound.m_StreamVoice = &Voice;
-    Sound.m_EndOfData = false;
-    Sound.m_FramesUnqueued = 0;
+    const bool Reached = sf_seek(Sound.m_Decoder, StartFrame, SEEK_SET) >= 0;
+    Sound.m_EndOfData = !Reached && StartFrame > 0;
+    Sound.m_FramesUnqueued = StartFrame;
     alSourcei(Voice.m_Source, AL_LOOPING, AL_FALSE);
-    for (int i = 0; i < kStreamBufferCount; ++i)
+    for (int i = 0; i < kStreamBufferCount && !Sound.m_EndOfData; ++i)
         if (!QueueStreamBuffer(Sound, Voice.m_Source, Sound.m_StreamBuffers[i], m_StreamBuffer))
             break;
 }
@@ -197,6 +201,11 @@ SALVoice& OpenALMixer::TakeVoice()
 
 MixerChannel OpenALMixer::PlaySound(MixerSound Sound, bool Paused)
 {
+    return PlaySoundFrom(Sound, Paused, 0);
+}
+
+MixerChannel OpenALMixer::PlaySoundFrom(MixerSound Sound, bool Paused, long long StartFrame)
+{
     SALSound* pSound = m_Sounds.Find(Sound);
     if (!pSound || m_Voices.GetNumSlots() == 0 || !UseContext())
         return 0;
@@ -204,16 +213,23 @@ MixerChannel OpenALMixer::PlaySound(MixerSound Sound, bool Paused)
     Voice.m_Sound = pSound;
     Voice.m_Paused = Paused;
     Voice.m_StartOrder = ++m_PlayCount;
+    Voice.m_StartFrame = 0;
     alSourcef(Voice.m_Source, AL_GAIN, 1.0f);
     alSource3f(Voice.m_Source, AL_POSITION, 0.0f, 0.0f, -1.0f);
     if (pSound->m_IsStream)
     {
-        StartStream(Voice, *pSound);
+        StartStream(Voice, *pSound, StartFrame > 0 ? StartFrame : 0);
     }
     else
     {
         alSourcei(Voice.m_Source, AL_BUFFER, ALint(pSound->m_Buffer));
         alSourcei(Voice.m_Source, AL_LOOPING, pSound->m_Looping ? AL_TRUE : AL_FALSE);
+        // Set before the source plays, the offset is where it begins; past the end it is refused.
+        if (StartFrame > 0 && StartFrame < pSound->m_NumFrames)
+        {
+            alSourcei(Voice.m_Source, AL_SAMPLE_OFFSET, ALint(StartFrame));
+            Voice.m_StartFrame = StartFrame;
+        }
     }
     // Held paused, the source stays initial until released: it has not begun.
     if (!Paused)
@@ -285,6 +301,11 @@ unsigned int OpenALMixer::GetChannelPosition(MixerChannel Channel)
     ALint Offset = 0;
     alGetSourcei(pVoice->m_Source, AL_SAMPLE_OFFSET, &Offset);
     long long Frame = Offset;
+    ALint State = AL_STOPPED;
+    if (Offset == 0 && pVoice->m_StartFrame > 0)
+        alGetSourcei(pVoice->m_Source, AL_SOURCE_STATE, &State);
+    if (State == AL_INITIAL)
+        Frame = pVoice->m_StartFrame;
     if (Sound.m_IsStream)
     {
         Frame += Sound.m_FramesUnqueued;

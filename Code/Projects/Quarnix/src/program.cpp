@@ -13,6 +13,7 @@
 #include "iaudiosystem.h"
 #include "memoryconsole.h"
 #include "options.h"
+#include "platformdebugoutput.h"
 #include "platformfiles.h"
 #include "platformmessagebox.h"
 #include "platformprogram.h"
@@ -23,8 +24,10 @@
 #include "replay.h"
 #include "statedump.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 //----------------------------------------------------------------------------------
@@ -50,6 +53,7 @@ static bool FindSharedFile(char* pError, unsigned ErrorSize);
 static bool EndFrame();
 static void WaitForNextFrame(int FramesPerSecond);
 static bool WriteOutputFiles();
+static void ReportError(const char* pFormat, ...);
 static bool WriteScreenFile(const char* pFileName, char* pError, unsigned ErrorSize);
 
 // A headless run has no one to ask: failed checks take the answer QUARNIX_ASSERT_ANSWER names.
@@ -69,7 +73,7 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     char Error[512];
     if (ParseOptions(ArgumentCount, ppArguments, &g_Options, Error, sizeof(Error)) != EOR_Run)
     {
-        fprintf(stderr, "quarnix: %s\n", Error);
+        ReportError("%s", Error);
         return EES_BadCommandLine;
     }
     if (g_Options.m_Help)
@@ -84,33 +88,33 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     }
     if (FindSharedFile(Error, sizeof(Error)))
     {
-        fprintf(stderr, "quarnix: %s\n", Error);
+        ReportError("%s", Error);
         return EES_BadCommandLine;
     }
     if (g_Options.m_KeysFile && !LoadKeyScript(g_Options.m_KeysFile, Error, sizeof(Error)))
     {
-        fprintf(stderr, "quarnix: %s\n", Error);
+        ReportError("%s", Error);
         return EES_BadCommandLine;
     }
     if (!LoadReplay(&g_Options, Error, sizeof(Error)))
     {
-        fprintf(stderr, "quarnix: %s\n", Error);
+        ReportError("%s", Error);
         return EES_BadCommandLine;
     }
     if (g_Options.m_AudioWavFile && !CanWriteAudioWavFile())
     {
-        fprintf(stderr, "quarnix: --audio-wav is not available on this platform\n");
+        ReportError("--audio-wav is not available on this platform");
         return EES_BadCommandLine;
     }
     if (g_Options.m_AudioWavFile && !PlatformCheckOutputFile(g_Options.m_AudioWavFile, Error, sizeof(Error)))
     {
-        fprintf(stderr, "quarnix: cannot write the audio to '%s': %s\n", g_Options.m_AudioWavFile, Error);
+        ReportError("cannot write the audio to '%s': %s", g_Options.m_AudioWavFile, Error);
         return EES_BadCommandLine;
     }
     FindGameData();
     if (!StartPlatform(Error, sizeof(Error)))
     {
-        fprintf(stderr, "quarnix: %s\n", Error);
+        ReportError("%s", Error);
         return EES_Failure;
     }
 
@@ -121,7 +125,7 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     if (!StartReplay(Seed, Error, sizeof(Error)))   // a replay checks it belongs to this content; --record opens
     {
         PlatformScreenClose();
-        fprintf(stderr, "quarnix: %s\n", Error);
+        ReportError("%s", Error);
         return EES_BadCommandLine;
     }
     g_AudioSystem = CreateGameAudioSystem();     // the device, a WAV file, or nothing: only for a run that starts
@@ -147,26 +151,40 @@ static bool WriteOutputFiles()
     bool Written = true;
     if (g_Options.m_ScreenFile && !WriteScreenFile(g_Options.m_ScreenFile, Error, sizeof(Error)))
     {
-        fprintf(stderr, "quarnix: cannot write the screen to '%s': %s\n", g_Options.m_ScreenFile, Error);
+        ReportError("cannot write the screen to '%s': %s", g_Options.m_ScreenFile, Error);
         Written = false;
     }
     if (g_Options.m_StateFile && !WriteStateFile(g_Options.m_StateFile, unsigned(g_FrameNumber), Error, sizeof(Error)))
     {
-        fprintf(stderr, "quarnix: cannot write the state to '%s': %s\n", g_Options.m_StateFile, Error);
+        ReportError("cannot write the state to '%s': %s", g_Options.m_StateFile, Error);
         Written = false;
     }
     if (!FinishReplay(unsigned(g_FrameNumber), Error, sizeof(Error)))
     {
-        fprintf(stderr, "quarnix: %s\n", Error);
+        ReportError("%s", Error);
         Written = false;
     }
     if (g_AudioSystem->HasOutputFailed())
     {
-        fprintf(stderr, "quarnix: cannot write the audio to '%s' whole: it holds the sound up to the failure\n",
+        ReportError("cannot write the audio to '%s' whole: it holds the sound up to the failure",
                 g_Options.m_AudioWavFile);
         Written = false;
     }
     return Written;
+}
+
+// One line on standard error, "quarnix: " first. It is written at once, even while the sound
+// device is being opened in the background with standard error muted for the libraries.
+static void ReportError(const char* pFormat, ...)
+{
+    char Text[1024] = "quarnix: ";
+    const size_t Prefix = strlen(Text);
+    va_list Arguments;
+    va_start(Arguments, pFormat);
+    vsnprintf(Text + Prefix, sizeof(Text) - Prefix - 1, pFormat, Arguments);
+    va_end(Arguments);
+    strcat(Text, "\n");
+    PlatformStandardError(Text);
 }
 
 // The sound goes to the WAV file of --audio-wav, else to the sound device, or nowhere when headless.

@@ -2,6 +2,7 @@
 #include "openalmixer_local.h"
 
 #include "platformdebugoutput.h"
+#include "standarderror.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -23,40 +24,6 @@ void PrintAudioMessage(const char* pFormat, const char* pDetail)
     char Text[512];
     snprintf(Text, sizeof(Text), pFormat, pDetail);
     PlatformDebugOutput(Text);
-}
-
-// The sound libraries beneath OpenAL (ALSA above all) print their complaints on standard error,
-// which on a terminal lands in the middle of the game's screen. Device calls run with it muted.
-// A device may be opened on a thread of its own while another mixer closes its device, so the
-// mutes nest: the first saves standard error and the last puts it back, whichever thread each runs on.
-static std::mutex s_MuteLock;
-static int s_MuteCount = 0;
-static int s_SavedError = -1;
-
-static void MuteStandardError()
-{
-    std::lock_guard<std::mutex> Lock(s_MuteLock);
-    if (s_MuteCount++ > 0)
-        return;
-    fflush(stderr);
-    s_SavedError = dup(STDERR_FILENO);
-    int Null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (Null >= 0)
-    {
-        dup2(Null, STDERR_FILENO);
-        close(Null);
-    }
-}
-
-static void RestoreStandardError()
-{
-    std::lock_guard<std::mutex> Lock(s_MuteLock);
-    if (--s_MuteCount > 0 || s_SavedError < 0)
-        return;
-    fflush(stderr);
-    dup2(s_SavedError, STDERR_FILENO);
-    close(s_SavedError);
-    s_SavedError = -1;
 }
 
 // The game never destroys its mixer, and OpenAL complains on standard error about every device

@@ -13,11 +13,6 @@ void PlatformWriteStandardOutput(const char* pText)
     WriteAllText(STDOUT_FILENO, pText);
 }
 
-void PlatformWriteStandardError(const char* pText)
-{
-    WriteAllText(STDERR_FILENO, pText);
-}
-
 // No POSIX debugger has an output channel of its own; the log file or standard error carries
 // the text.
 void PlatformWriteDebugger(const char*)

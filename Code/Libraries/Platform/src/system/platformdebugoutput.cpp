@@ -20,6 +20,14 @@ void PlatformStandardOutput(const char* pText)
     PlatformWriteStandardOutput(pText);
 }
 
+// The program's own error reports: never held by a handler, since they matter most when the
+// program cannot go on.
+void PlatformStandardError(const char* pText)
+{
+    if (pText)
+        PlatformWriteStandardError(pText);
+}
+
 void PlatformDebugOutput(const char* pText)
 {
     if (!pText)

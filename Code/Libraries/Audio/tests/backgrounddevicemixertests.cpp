@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -426,18 +425,10 @@ TEST(BackgroundDeviceMixerRealDevice, ToneStartedWhileOpeningIsHeardOnTheDevice)
         EXPECT_TRUE(Mixer.GetChannelPaused(Channel));
         EXPECT_EQ(50u, Mixer.GetChannelPosition(Channel));
         Mixer.SetChannelPaused(Channel, false);
-        for (int Frame = 0; Frame < 90 && Mixer.IsChannelPlaying(Channel); ++Frame)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            Mixer.Update(0.02f);
-        }
+        PlayUntilEnded(Mixer, Channel);
     }
 
-    const std::vector<int16_t> Frames = ReadCapture(Capture);
-    const SSide Left = MeasureSide(Frames, 0);
-    const SSide Right = MeasureSide(Frames, 1);
-    ASSERT_GT(Right.m_Peak, 4000) << "the tone did not reach the capture (" << Frames.size() << " samples)";
-    EXPECT_LT(std::sqrt(Left.m_Energy / Right.m_Energy), 0.01);
+    ExpectHeardOnTheRightOnly(Capture);
 }
 
 // The wait run at exit returns only once every opening still running has answered.

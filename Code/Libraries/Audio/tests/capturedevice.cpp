@@ -4,11 +4,16 @@
 
 #include "audiotestsupport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 std::string UseCaptureDevice(const std::string& GeneralSettings)
 {
@@ -43,4 +48,23 @@ SSide MeasureSide(const std::vector<int16_t>& Frames, int Channel)
         Side.m_Peak = std::max(Side.m_Peak, std::abs(int(Frames[i])));
     }
     return Side;
+}
+
+void PlayUntilEnded(IMixer& Mixer, MixerChannel Channel)
+{
+    for (int Frame = 0; Frame < 90 && Mixer.IsChannelPlaying(Channel); ++Frame)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Mixer.Update(0.02f);
+    }
+}
+
+void ExpectHeardOnTheRightOnly(const std::string& Capture)
+{
+    const std::vector<int16_t> Frames = ReadCapture(Capture);
+    const SSide Left = MeasureSide(Frames, 0);
+    const SSide Right = MeasureSide(Frames, 1);
+    ASSERT_GT(Right.m_Peak, 4000) << "the tone did not reach the capture (" << Frames.size() << " samples)";
+    EXPECT_LT(std::sqrt(Left.m_Energy / Right.m_Energy), 0.01) << "left peak " << Left.m_Peak << ", right peak "
+                                                                << Right.m_Peak;
 }

@@ -2,6 +2,8 @@
 // file, and what reached it.
 #pragma once
 
+#include "mixer.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,3 +25,6 @@ struct SSide
 };
 
 SSide MeasureSide(const std::vector<int16_t>& Frames, int Channel);
+
+void PlayUntilEnded(IMixer& Mixer, MixerChannel Channel);   // updates the mixer every 20 ms while the channel plays, at most 1.8 s
+void ExpectHeardOnTheRightOnly(const std::string& Capture);   // the capture holds a tone, its left side under 1% of its right

@@ -4,11 +4,8 @@
 #include "capturedevice.h"
 #include "openalmixer.h"
 
-#include <chrono>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 // The player's own settings say headphones, for which OpenAL Soft switches head-related filtering
@@ -33,17 +30,8 @@ TEST(OpenALMixerRealDevice, PansAsTheLoopbackDeviceDoes)
         MixerChannel Channel = Mixer.PlaySound(Sound, true);
         Mixer.SetChannelPan(Channel, 1.0f);
         Mixer.SetChannelPaused(Channel, false);
-        for (int Frame = 0; Frame < 90 && Mixer.IsChannelPlaying(Channel); ++Frame)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            Mixer.Update(0.02f);
-        }
+        PlayUntilEnded(Mixer, Channel);
     }
 
-    const std::vector<int16_t> Frames = ReadCapture(Capture);
-    const SSide Left = MeasureSide(Frames, 0);
-    const SSide Right = MeasureSide(Frames, 1);
-    ASSERT_GT(Right.m_Peak, 4000) << "the tone did not reach the capture (" << Frames.size() << " samples)";
-    const double LevelRatio = std::sqrt(Left.m_Energy / Right.m_Energy);
-    EXPECT_LT(LevelRatio, 0.01) << "left peak " << Left.m_Peak << ", right peak " << Right.m_Peak;
+    ExpectHeardOnTheRightOnly(Capture);
 }

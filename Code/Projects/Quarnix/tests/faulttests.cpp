@@ -45,22 +45,7 @@ protected:
         ProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_ProgramDirectory = m_Program.substr(0, m_Program.rfind('/'));
         WriteFile(PathOf("keys.txt"), kKeys);
-    }
-
-    // A directory holding the sound files the build made, for the game to run in.
-    std::string MakeSoundDirectory(const std::string& Name) const
-    {
-        const std::string Directory = PathOf(Name);
-        mkdir(Directory.c_str(), 0755);
-        for (const char* pFile : kSoundFiles)
-        {
-            const std::string Bytes = ReadFile(m_ProgramDirectory + "/" + pFile);
-            EXPECT_GT(Bytes.size(), 44u) << "the build made no " << pFile;
-            WriteFile(Directory + "/" + pFile, Bytes);
-        }
-        return Directory;
     }
 
     // Runs the program headless in Directory with the given check answer; its exit status, with
@@ -90,7 +75,6 @@ protected:
         return ReadFile(PathOf("good.json"));
     }
 
-    std::string m_ProgramDirectory;
     std::string m_Printed;
 };
 

@@ -15,9 +15,6 @@
 namespace
 {
 
-const char* const kSoundFiles[] = {"boss.wav", "explosion.wav", "hit.wav", "powershot.wav", "pup.wav",
-                                   "ship.wav",  "shot.wav",      "spawn.wav", "wave.wav"};
-
 // Fires every few frames: the shot sound is loaded and played.
 const char kKeys[] = "1 W down\n20 SPACE down\n21 SPACE up\n110 SPACE down\n111 SPACE up\n200 SPACE down\n201 SPACE up\n";
 
@@ -48,17 +45,6 @@ protected:
     }
 
     std::string Output() const { return ReadFile(PathOf("out.txt")); }
-
-    // A folder holding the sound files the build made, for the game to run in.
-    std::string MakeSoundDirectory(const std::string& Name) const
-    {
-        const std::string ProgramDirectory = m_Program.substr(0, m_Program.rfind('/'));
-        const std::string Directory = PathOf(Name);
-        mkdir(Directory.c_str(), 0755);
-        for (const char* pFile : kSoundFiles)
-            WriteFile(Directory + "/" + pFile, ReadFile(ProgramDirectory + "/" + pFile));
-        return Directory;
-    }
 };
 
 } // namespace

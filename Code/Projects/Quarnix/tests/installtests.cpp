@@ -24,7 +24,6 @@ protected:
         ProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_ProgramDirectory = m_Program.substr(0, m_Program.rfind('/'));
         WriteFile(PathOf("keys.txt"), kKeys);
         Shell("mkdir -p '" + PathOf("home") + "'");
     }
@@ -51,7 +50,6 @@ protected:
         return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     }
 
-    std::string m_ProgramDirectory;
     std::string m_Output;
 };
 

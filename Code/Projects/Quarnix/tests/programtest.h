@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Finds the program, failing the test when it was not built, and makes /tmp/quarnix-<name>-XXXXXX
@@ -21,6 +22,7 @@ protected:
     {
         m_Program = FindProgram();
         ASSERT_EQ(access(m_Program.c_str(), X_OK), 0) << "build the quarnix program first: " << m_Program;
+        m_ProgramDirectory = m_Program.substr(0, m_Program.rfind('/'));
         std::string Template = "/tmp/quarnix-" + m_Name + "-XXXXXX";
         ASSERT_NE(mkdtemp(&Template[0]), nullptr);
         m_Directory = Template;
@@ -34,7 +36,22 @@ protected:
 
     std::string PathOf(const std::string& Name) const { return m_Directory + "/" + Name; }   // a file of this test
 
-    std::string m_Name;        // the directory's middle part
-    std::string m_Program;     // the program's path
-    std::string m_Directory;   // this test's directory, empty until made
+    // A folder of this test holding copies of the sound files the build made, for the game to run in.
+    std::string MakeSoundDirectory(const std::string& Name) const
+    {
+        const std::string Directory = PathOf(Name);
+        mkdir(Directory.c_str(), 0755);
+        for (const char* pFile : kSoundFiles)
+        {
+            const std::string Bytes = ReadFile(m_ProgramDirectory + "/" + pFile);
+            EXPECT_GT(Bytes.size(), 44u) << "the build made no " << pFile;
+            WriteFile(Directory + "/" + pFile, Bytes);
+        }
+        return Directory;
+    }
+
+    std::string m_Name;               // the directory's middle part
+    std::string m_Program;            // the program's path
+    std::string m_ProgramDirectory;   // the folder it is in, where the build put the sound files
+    std::string m_Directory;          // this test's directory, empty until made
 };

@@ -325,7 +325,7 @@ TEST_F(ReplayTest, ReplayInATerminal)
 
     TmuxServer Tmux("replay");
     // Beside the program, whose sound files are there: a missing one would ask in a box.
-    std::ofstream(PathOf("run.sh")) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n"
+    std::ofstream(PathOf("run.sh")) << "cd '" << m_ProgramDirectory << "'\n"
                                     << "start=$(date +%s%N)\n'" << m_Program << "' --replay '"
                                     << PathOf("game.qrp") << "' --state '" << PathOf("replayed.json") << "'\n"
                                     << "echo $? $(( ($(date +%s%N) - start) / 1000000 )) > '" << PathOf("status")
@@ -348,7 +348,7 @@ TEST_F(ReplayTest, TerminalGameRecordedPlaysBackHeadless)
     if (!TmuxServer::IsInstalled())
         GTEST_SKIP() << "tmux is not installed";
     TmuxServer Tmux("record");
-    std::ofstream(PathOf("run.sh")) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n'" << m_Program
+    std::ofstream(PathOf("run.sh")) << "cd '" << m_ProgramDirectory << "'\n'" << m_Program
                                     << "' --record '" << PathOf("game.qrp") << "' --state '" << PathOf("recorded.json")
                                     << "'\necho $? > '" << PathOf("status") << "'\nsleep 60\n";
     ASSERT_TRUE(Tmux.Start("sh '" + PathOf("run.sh") + "'"));
@@ -445,7 +445,7 @@ TEST_F(ReplayTest, HugeStepsInATerminal)
     {
         SCOPED_TRACE(Case.m_Key ? Case.m_Key : "no key");
         std::system(("rm -f '" + PathOf("status") + "'").c_str());
-        std::ofstream(PathOf("run.sh")) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n'" << m_Program
+        std::ofstream(PathOf("run.sh")) << "cd '" << m_ProgramDirectory << "'\n'" << m_Program
                                         << "' --replay '" << PathOf(Case.m_File) << "'\necho $? > '"
                                         << PathOf("status") << "'\nsleep 60\n";
         ASSERT_TRUE(Tmux.Start("sh '" + PathOf("run.sh") + "'"));

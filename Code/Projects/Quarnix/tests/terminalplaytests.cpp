@@ -104,7 +104,7 @@ protected:
     void Start(const std::string& Environment, int Width = 80, int Height = 25)
     {
         const std::string Script = m_Directory + "/run.sh";
-        std::ofstream(Script) << "cd '" << m_Program.substr(0, m_Program.rfind('/')) << "'\n"
+        std::ofstream(Script) << "cd '" << m_ProgramDirectory << "'\n"
                               << "stty -g > '" << m_Directory << "/before'\n"
                               << Environment << " '" << m_Program << "' --seed 1\n"
                               << "echo $? > '" << m_Directory << "/status'\n"

@@ -167,7 +167,7 @@ static bool WriteOutputFiles()
     if (g_AudioSystem->HasOutputFailed())
     {
         ReportError("cannot write the audio to '%s' whole: it holds the sound up to the failure",
-                g_Options.m_AudioWavFile);
+                    g_Options.m_AudioWavFile);
         Written = false;
     }
     return Written;

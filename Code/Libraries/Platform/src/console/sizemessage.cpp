@@ -1,10 +1,27 @@
-// sizemessage -- the centred request for a larger window, as cells.
+// sizemessage -- the centred request for a larger window.
 #include "sizemessage.h"
 
 #include <cstdio>
 #include <cstring>
 
 static const uint16_t kSizeMessageAttribute = 7;   // light grey on black, as plain console text
+
+SizeMessage::SizeMessage(int WindowColumns, int WindowRows, int NeededColumns, int NeededRows, const char* pHint)
+{
+    snprintf(m_Text[0], sizeof(m_Text[0]), "Please make this window larger.");
+    snprintf(m_Text[1], sizeof(m_Text[1]), "The game needs %d x %d characters;", NeededColumns, NeededRows);
+    snprintf(m_Text[2], sizeof(m_Text[2]), "this window has %d x %d.", WindowColumns, WindowRows);
+    snprintf(m_Text[3], sizeof(m_Text[3]), "%s", pHint ? pHint : "");
+    const int Lines = pHint ? 4 : 3;
+    m_Top = WindowRows > Lines ? (WindowRows - Lines) / 2 : 0;
+    m_LineCount = WindowRows - m_Top < Lines ? (WindowRows > m_Top ? WindowRows - m_Top : 0) : Lines;
+    for (int Line = 0; Line < m_LineCount; ++Line)
+    {
+        const int Length = int(strlen(m_Text[Line]));
+        m_Length[Line] = Length < WindowColumns ? Length : (WindowColumns > 0 ? WindowColumns : 0);
+        m_Column[Line] = (WindowColumns - m_Length[Line]) / 2;
+    }
+}
 
 void ComposeSizeMessage(SCharInfo* pCells, int Columns, int Rows, int NeededColumns, int NeededRows)
 {
@@ -13,19 +30,11 @@ void ComposeSizeMessage(SCharInfo* pCells, int Columns, int Rows, int NeededColu
     for (int Index = 0; Index < Columns * Rows; ++Index)
         pCells[Index] = {' ', kSizeMessageAttribute};
 
-    char Lines[3][96];
-    snprintf(Lines[0], sizeof(Lines[0]), "Please make this window larger.");
-    snprintf(Lines[1], sizeof(Lines[1]), "The game needs %d x %d characters;", NeededColumns, NeededRows);
-    snprintf(Lines[2], sizeof(Lines[2]), "this window has %d x %d.", Columns, Rows);
-    const int LineCount = 3;
-    const int Top = Rows > LineCount ? (Rows - LineCount) / 2 : 0;
-    for (int Line = 0; Line < LineCount && Top + Line < Rows; ++Line)
+    const SizeMessage Message(Columns, Rows, NeededColumns, NeededRows);
+    for (int Line = 0; Line < Message.GetLineCount(); ++Line)
     {
-        int Length = int(strlen(Lines[Line]));
-        if (Length > Columns)
-            Length = Columns;
-        SCharInfo* pRow = pCells + (Top + Line) * Columns + (Columns - Length) / 2;
-        for (int Index = 0; Index < Length; ++Index)
-            pRow[Index].m_Char = uint16_t((unsigned char)Lines[Line][Index]);
+        SCharInfo* pRow = pCells + Message.GetRow(Line) * Columns + Message.GetColumn(Line);
+        for (int Index = 0; Index < Message.GetLength(Line); ++Index)
+            pRow[Index].m_Char = uint16_t((unsigned char)Message.GetText(Line)[Index]);
     }
 }

@@ -2,9 +2,7 @@
 #include "terminalpresenter.h"
 
 #include "formatdecimal.h"
-
-#include <cstdio>
-#include <cstring>
+#include "sizemessage.h"
 
 static const char kBeginSync[] = "\x1b[?2026h";
 static const char kEndSync[] = "\x1b[?2026l";
@@ -211,28 +209,17 @@ bool TerminalPresenter::Present(const SCharInfo* pCells, int Columns, int Rows, 
 // A centred request for a larger window, cut to what fits; nothing of the picture is shown.
 void TerminalPresenter::AppendSizeMessage(int Columns, int Rows, ByteBuffer* pOut)
 {
-    char Lines[4][96];
-    snprintf(Lines[0], sizeof(Lines[0]), "Please make this window larger.");
-    snprintf(Lines[1], sizeof(Lines[1]), "The game needs %d x %d characters;", Columns, Rows);
-    snprintf(Lines[2], sizeof(Lines[2]), "this window has %d x %d.", m_TerminalColumns, m_TerminalRows);
-    snprintf(Lines[3], sizeof(Lines[3]), "%s", m_pSizeHint ? m_pSizeHint : "");
-
+    const SizeMessage Message(m_TerminalColumns, m_TerminalRows, Columns, Rows, m_pSizeHint);
     pOut->AppendText(kResetAndClear);
     m_Foreground = m_Background = -1;
-    const int LineCount = m_pSizeHint ? 4 : 3;
-    const int Top = m_TerminalRows > LineCount ? (m_TerminalRows - LineCount) / 2 : 0;
-    for (int Line = 0; Line < LineCount && Top + Line < m_TerminalRows; ++Line)
+    for (int Line = 0; Line < Message.GetLineCount(); ++Line)
     {
-        int Length = int(strlen(Lines[Line]));
-        if (Length > m_TerminalColumns)
-            Length = m_TerminalColumns;
-        const int Left = (m_TerminalColumns - Length) / 2;
         pOut->AppendText("\x1b[");
-        pOut->AppendNumber(unsigned(Top + Line + 1));
+        pOut->AppendNumber(unsigned(Message.GetRow(Line) + 1));
         pOut->AppendByte(';');
-        pOut->AppendNumber(unsigned(Left + 1));
+        pOut->AppendNumber(unsigned(Message.GetColumn(Line) + 1));
         pOut->AppendByte('H');
-        pOut->Append(Lines[Line], unsigned(Length));
+        pOut->Append(Message.GetText(Line), unsigned(Message.GetLength(Line)));
     }
     m_CursorX = m_CursorY = -1;
 }

@@ -12,15 +12,13 @@
 #include "platformdebugoutput.h"
 #include "platformkeys.h"
 #include "platformsleep.h"
+#include "reportkeeper.h"
 #include "winconsole.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <windows.h>
-
-static const unsigned kKeptSize = 64 * 1024;
 
 static WinConsole*       s_pConsole = nullptr;
 static IKeyStateSource*  s_pKeys = nullptr;
@@ -28,24 +26,17 @@ static bool              s_Open = false;
 static bool              s_DebugGoesElsewhere = false;
 static TextOutputHandler s_PreviousStandardOutput = nullptr;
 static TextOutputHandler s_PreviousDebugOutput = nullptr;
-static char              s_Kept[kKeptSize];
-static unsigned          s_KeptLength = 0;
-static unsigned long     s_KeptDropped = 0;
+static ReportKeeper      s_Reports;   // what the console would have shown while the game had it
 // The control handler runs on its own thread: giving back and presenting never overlap.
 static std::recursive_mutex s_Lock;
 
 static void KeepStandardOutput(const char* pText)
 {
-    const unsigned Length = unsigned(strlen(pText));
-    const unsigned Copy = Length < kKeptSize - s_KeptLength ? Length : kKeptSize - s_KeptLength;
-    memcpy(s_Kept + s_KeptLength, pText, Copy);
-    s_KeptLength += Copy;
-    s_KeptDropped += Length - Copy;
+    s_Reports.KeepStandardText(pText);
 }
 
-// The print manager sends each report to both outputs; the console's copy is kept once, from
-// standard output. The debugger always has its copy; a log file or a standard error that is not the
-// console gets its copy at once.
+// The debugger always has its copy. A log file or a standard error that is not the console gets
+// its copy at once; otherwise a report made to the debugger alone is kept for the console too.
 static void KeepDebugOutput(const char* pText)
 {
     if (s_DebugGoesElsewhere)
@@ -56,22 +47,18 @@ static void KeepDebugOutput(const char* pText)
         return;
     }
     OutputDebugStringA(pText);
+    s_Reports.KeepDebugText(pText);
 }
 
 static void WriteKeptReports()
 {
-    if (s_KeptLength == 0)
+    if (s_Reports.GetLength() == 0)
         return;
-    s_Kept[s_KeptLength < kKeptSize ? s_KeptLength : kKeptSize - 1] = 0;
-    PlatformStandardOutput(s_Kept);
-    if (s_KeptDropped)
-    {
-        char Line[80];
-        snprintf(Line, sizeof(Line), "(%lu more bytes of reports were not kept)\n", s_KeptDropped);
+    PlatformStandardOutput(s_Reports.GetText());
+    char Line[80];
+    if (s_Reports.FormatDroppedLine(Line, sizeof(Line)))
         PlatformStandardOutput(Line);
-    }
-    s_KeptLength = 0;
-    s_KeptDropped = 0;
+    s_Reports.Clear();
 }
 
 static BOOL WINAPI OnControl(DWORD Event)

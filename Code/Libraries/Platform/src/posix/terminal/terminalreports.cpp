@@ -2,28 +2,18 @@
 // it is given back.
 //
 // Standard output and debugger output that would land on the terminal would scribble over the
-// picture; they are kept, up to 64 KiB, and what did not fit is counted.
-#include "formatdecimal.h"
+// picture; they are kept (reportkeeper.h).
 #include "terminal_local.h"
 #include "platformdebugoutput.h"
+#include "reportkeeper.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <unistd.h>
-
-//----------------------------------------------------------------------------------
-// Constants
-//----------------------------------------------------------------------------------
-static const unsigned kKeptSize = 64 * 1024;
 
 //----------------------------------------------------------------------------------
 // Global Variables
 //----------------------------------------------------------------------------------
-static char              s_Kept[kKeptSize];
-static volatile unsigned s_KeptLength = 0;
-static unsigned long     s_KeptDropped = 0;
-static char              s_LastStandardText[256] = {};
+static ReportKeeper      s_Reports;
 static bool              s_DebugGoesElsewhere = false;   // debugger output has a file of its own
 static TextOutputHandler s_PreviousStandardOutput = nullptr;
 static TextOutputHandler s_PreviousDebugOutput = nullptr;
@@ -31,16 +21,6 @@ static TextOutputHandler s_PreviousDebugOutput = nullptr;
 //----------------------------------------------------------------------------------
 // Keeping
 //----------------------------------------------------------------------------------
-static void KeepText(const char* pText)
-{
-    const unsigned Length = unsigned(strlen(pText));
-    unsigned Kept = s_KeptLength;
-    unsigned Copy = Length < kKeptSize - Kept ? Length : kKeptSize - Kept;
-    memcpy(s_Kept + Kept, pText, Copy);
-    s_KeptLength = Kept + Copy;
-    s_KeptDropped += Length - Copy;
-}
-
 // Before the screen is up and after it is given back, texts go where they went before; the
 // previous writer (the default one when that was none) is reached by taking this handler out for
 // the one call.
@@ -53,14 +33,12 @@ static void KeepStandardOutput(const char* pText)
         SetStandardOutputHandler(KeepStandardOutput);
         return;
     }
-    KeepText(pText);
-    snprintf(s_LastStandardText, sizeof(s_LastStandardText), "%s", pText);
+    s_Reports.KeepStandardText(pText);
     g_Terminal.m_pPresenter->Invalidate();
 }
 
-// The print manager sends each report to both outputs; the copy meant for the terminal is kept
-// once, from standard output. Debugger output with a place of its own (a log file, or standard
-// error that is not the terminal) goes there at once.
+// Debugger output with a place of its own (a log file, or standard error that is not the
+// terminal) goes there at once.
 static void KeepDebugOutput(const char* pText)
 {
     if (s_DebugGoesElsewhere || !g_Terminal.m_Active)
@@ -70,9 +48,7 @@ static void KeepDebugOutput(const char* pText)
         SetDebugOutputHandler(KeepDebugOutput);
         return;
     }
-    if (strncmp(pText, s_LastStandardText, sizeof(s_LastStandardText) - 1) == 0)
-        return;
-    KeepText(pText);
+    s_Reports.KeepDebugText(pText);
     g_Terminal.m_pPresenter->Invalidate();
 }
 
@@ -95,18 +71,11 @@ void StopKeepingReports()
 
 void WriteKeptReports()
 {
-    unsigned Length = s_KeptLength;
-    if (Length == 0)
+    if (s_Reports.GetLength() == 0)
         return;
-    WriteWaiting(STDOUT_FILENO, s_Kept, Length, kGiveBackTimeoutMs);
-    if (s_KeptDropped)
-    {
-        char Count[24];
-        FormatDecimal(Count, sizeof(Count), (long long)s_KeptDropped);
-        WriteTextWaiting(STDOUT_FILENO, "(");
-        WriteTextWaiting(STDOUT_FILENO, Count);
-        WriteTextWaiting(STDOUT_FILENO, " more bytes of reports were not kept)\n");
-    }
-    s_KeptLength = 0;
-    s_KeptDropped = 0;
+    WriteWaiting(STDOUT_FILENO, s_Reports.GetText(), s_Reports.GetLength(), kGiveBackTimeoutMs);
+    char Line[80];
+    if (s_Reports.FormatDroppedLine(Line, sizeof(Line)))
+        WriteTextWaiting(STDOUT_FILENO, Line);
+    s_Reports.Clear();
 }

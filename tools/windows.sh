@@ -8,8 +8,9 @@
 #      recording made on Linux plays back under Wine to its recorded end;
 #   4. runs quarnix.exe in an 80 x 25 tmux pane: the heads-up lines are read back, W typed into the
 #      pane moves the player, Escape ends the game, and the pane takes a typed line afterwards; a
-#      smaller pane shows the request for a larger window; Ctrl+C ends the game (these checks run
-#      once more after a failure, which is shown in full);
+#      smaller pane shows the request for a larger window and, after the game, the reports made
+#      while it ran; Ctrl+C ends the game (these checks run once more after a failure, which is
+#      shown in full);
 #   5. packs build-windows/quarnix-<version>-windows-x64.zip (quarnix.exe, the sounds, HOWTOPLAY.txt).
 # The Linux program comes from build/ (built here when missing). Usage: tools/windows.sh
 set -euo pipefail
@@ -98,13 +99,16 @@ echo "states agree within 1e-3 in $compared runs, byte for byte in $identical; s
 
 echo "== Windows: the console in a tmux pane"
 pane_log="$scratch/pane.log"
-start_pane() {   # start_pane COLUMNS ROWS "OPTIONS" "AFTER": quarnix.exe in a fresh pane, then AFTER
+start_pane() {   # start_pane COLUMNS ROWS "OPTIONS" "AFTER" [console]: quarnix.exe in a fresh pane, then
+                 # AFTER; its standard error goes to the log, or with "console" to the pane
   tmux -L "$tmux_socket" kill-server 2>/dev/null || true
   # The last run's Wine server is let end first, so that each run starts a server of its own.
   "$wineserver" -w
   : > "$pane_log"
+  local errors="2>>'$pane_log'"
+  [ "${5:-}" = console ] && errors=""
   tmux -L "$tmux_socket" -f /dev/null new-session -d -x "$1" -y "$2" -s game \
-    "cd '$scratch/windows' && WINEDEBUG=-all,err+all '$wine' '$exe' $3 2>>'$pane_log'; echo EXIT=\$?; $4"
+    "cd '$scratch/windows' && WINEDEBUG=-all,err+all '$wine' '$exe' $3 $errors; echo EXIT=\$?; $4"
 }
 wait_for() {   # wait_for TEXT: until the pane shows TEXT (20 s at most)
   for _ in $(seq 1 100); do
@@ -139,9 +143,16 @@ player = json.load(open(sys.argv[1]))["player"]
 assert player["location"][1] > 0.5, f"W did not move the player forward: {player}"
 print(f"W moved the player to {player['location']}")
 PYTHON
-  start_pane 60 20 "--seed 5 --fps 60 --frames 300" "sleep 60"
+  # A report made while the game has the console is shown once it is given back: where no sound
+  # device opens (the log above says so), that report follows the game's end in the pane.
+  local no_device=0
+  grep -q "no sound device could be opened" "$pane_log" && no_device=1
+  start_pane 60 20 "--seed 5 --fps 60 --frames 300" "sleep 60" console
   wait_for "Please make this window larger." || return 1
   wait_for "EXIT=0" || return 1
+  if [ "$no_device" = 1 ]; then
+    wait_for "Audio: no sound device could be opened;" || return 1   # the pane's width cuts the rest
+  fi
   # Ctrl+C reaches the console control handler, which gives the console back and ends the program
   # with the status Windows gives an interrupted program (0xC000013A, 58 in the low byte).
   start_pane 80 25 "--seed 5 --fps 60" "sleep 60"
@@ -155,7 +166,7 @@ if ! console_checks; then
 fi
 tmux -L "$tmux_socket" kill-server 2>/dev/null || true
 echo "console: heads-up lines read back, W moves, Escape ends, the pane is usable afterwards, a small"
-echo "pane is asked to grow, Ctrl+C gives the console back"
+echo "pane is asked to grow, reports made during the game follow it, Ctrl+C gives the console back"
 
 echo "== Windows: package"
 # The project's version, as the Debian package and --version give it.

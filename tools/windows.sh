@@ -99,10 +99,14 @@ echo "states agree within 1e-3 in $compared runs, byte for byte in $identical; s
 
 echo "== Windows: the console in a tmux pane"
 pane_log="$scratch/pane.log"
+panes=0
 start_pane() {   # start_pane COLUMNS ROWS "OPTIONS" "AFTER" [console]: quarnix.exe in a fresh pane, then
                  # AFTER; its standard error goes to the log, or with "console" to the pane
+  # A tmux server just killed may still answer on its socket: each pane gets a socket never used
+  # before. The last run's Wine server is let end first, so that each run starts one of its own.
   tmux -L "$tmux_socket" kill-server 2>/dev/null || true
-  # The last run's Wine server is let end first, so that each run starts a server of its own.
+  panes=$((panes + 1))
+  tmux_socket="quarnix-windows-$$-$panes"
   "$wineserver" -w
   : > "$pane_log"
   local errors="2>>'$pane_log'"

@@ -1,6 +1,7 @@
 // sizemessage -- the centred request for a larger window.
 #include "sizemessage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -14,11 +15,10 @@ SizeMessage::SizeMessage(int WindowColumns, int WindowRows, int NeededColumns, i
     snprintf(m_Text[3], sizeof(m_Text[3]), "%s", pHint ? pHint : "");
     const int Lines = pHint ? 4 : 3;
     m_Top = WindowRows > Lines ? (WindowRows - Lines) / 2 : 0;
-    m_LineCount = WindowRows - m_Top < Lines ? (WindowRows > m_Top ? WindowRows - m_Top : 0) : Lines;
+    m_LineCount = std::max(0, std::min(Lines, WindowRows));   // the top is row 0 when they do not all fit
     for (int Line = 0; Line < m_LineCount; ++Line)
     {
-        const int Length = int(strlen(m_Text[Line]));
-        m_Length[Line] = Length < WindowColumns ? Length : (WindowColumns > 0 ? WindowColumns : 0);
+        m_Length[Line] = std::max(0, std::min(int(strlen(m_Text[Line])), WindowColumns));
         m_Column[Line] = (WindowColumns - m_Length[Line]) / 2;
     }
 }

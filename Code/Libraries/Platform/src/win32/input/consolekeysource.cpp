@@ -3,52 +3,6 @@
 
 #include <windows.h>
 
-ConsoleKeyState::ConsoleKeyState()
-    : m_State(SKeyInputSettings())
-{
-}
-
-void ConsoleKeyState::BeginPoll()
-{
-    for (unsigned Key = 0; Key < 256; ++Key)
-    {
-        if (m_ReleaseNextPoll[Key])
-            m_State.Release(Key);
-        m_ReleaseNextPoll[Key] = false;
-        m_PressedThisPoll[Key] = false;
-    }
-}
-
-void ConsoleKeyState::OnKey(const SConsoleKeyEvent& Event)
-{
-    const unsigned Key = Event.m_VirtualKey;
-    if (Key > 255)
-        return;
-    if (Event.m_Down)
-    {
-        // Every console event is a true down or up, so the exact rule holds; no times are needed.
-        m_State.Press(Key, true, 0);
-        m_PressedThisPoll[Key] = true;
-        m_ReleaseNextPoll[Key] = false;
-    }
-    else if (m_PressedThisPoll[Key])
-        m_ReleaseNextPoll[Key] = true;
-    else
-        m_State.Release(Key);
-}
-
-void ConsoleKeyState::OnFocusLost()
-{
-    m_State.ReleaseAll();
-    for (unsigned Key = 0; Key < 256; ++Key)
-        m_PressedThisPoll[Key] = m_ReleaseNextPoll[Key] = false;
-}
-
-bool ConsoleKeyState::IsDown(unsigned VirtualKey) const
-{
-    return m_State.IsDown(VirtualKey);
-}
-
 ConsoleKeySource::ConsoleKeySource(void* InputHandle)
     : m_InputHandle(InputHandle)
 {
@@ -68,7 +22,7 @@ void ConsoleKeySource::Poll()
         {
             const INPUT_RECORD& Record = Records[Index];
             if (Record.EventType == KEY_EVENT)
-                m_State.OnKey({Record.Event.KeyEvent.wVirtualKeyCode, Record.Event.KeyEvent.bKeyDown != 0});
+                m_State.OnKey(Record.Event.KeyEvent.wVirtualKeyCode, Record.Event.KeyEvent.bKeyDown != 0);
             else if (Record.EventType == FOCUS_EVENT && !Record.Event.FocusEvent.bSetFocus)
                 m_State.OnFocusLost();
         }

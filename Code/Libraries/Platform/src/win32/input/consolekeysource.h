@@ -1,35 +1,12 @@
 // consolekeysource -- held keys from the console's input events (ReadConsoleInput).
 //
 // Key events carry true downs and ups with the virtual-key code, and arrive only while the console
-// has focus; losing focus releases every key, since its releases would go elsewhere. A key pressed
-// and released between two polls (a console that sends both at once, as Wine's console on a
-// terminal does for each typed byte) still reads down for the one frame that follows.
+// has focus; losing focus releases every key. The exact-key rule (a tap between two polls reads
+// down for one frame) is ExactKeyState's.
 #pragma once
 
-#include "keyinputstate.h"
+#include "exactkeystate.h"
 #include "platformkeys.h"
-
-struct SConsoleKeyEvent
-{
-    unsigned m_VirtualKey;   // wVirtualKeyCode of a KEY_EVENT
-    bool     m_Down;         // bKeyDown
-};
-
-class ConsoleKeyState
-{
-public:
-    ConsoleKeyState();
-
-    void BeginPoll();                               // lets go of the keys released during the last poll
-    void OnKey(const SConsoleKeyEvent& Event);      // a key went down or up
-    void OnFocusLost();                             // every key up now
-    bool IsDown(unsigned VirtualKey) const;         // held; Shift, Control and Alt also by either side
-
-private:
-    KeyInputState m_State;
-    bool          m_PressedThisPoll[256] = {};
-    bool          m_ReleaseNextPoll[256] = {};
-};
 
 class ConsoleKeySource : public IKeyStateSource
 {
@@ -41,6 +18,6 @@ public:
     void ReadKeys(SKeySnapshot& Keys) const override;   // every key at once
 
 private:
-    void*           m_InputHandle;
-    ConsoleKeyState m_State;
+    void*         m_InputHandle;
+    ExactKeyState m_State;
 };

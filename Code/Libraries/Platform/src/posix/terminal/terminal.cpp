@@ -101,12 +101,6 @@ bool TerminalConsole::SetWindowInfo(const SSmallRect& Window)
 {
     if (!g_Terminal.m_Open)
         return false;
-    if (!g_Terminal.m_Active)
-    {
-        SetUpScreen();
-        g_Terminal.m_pPresenter->Invalidate();
-        g_Terminal.m_ResizePending = 1;
-    }
     const int Columns = Window.Right - Window.Left + 1;
     const int Rows = Window.Bottom - Window.Top + 1;
     int CurrentColumns, CurrentRows;
@@ -198,6 +192,12 @@ bool TerminalOpen(char* pError, unsigned ErrorSize)
     InstallSignalHandlers();
     atexit(TerminalClose);
     PlatformSetStdConsoleOutput(&s_Console);
+
+    // The game's screen goes up with the open: the first present paints it whole at the size
+    // the terminal has then.
+    SetUpScreen();
+    s_Presenter.Invalidate();
+    g_Terminal.m_ResizePending = 1;
     return true;
 }
 

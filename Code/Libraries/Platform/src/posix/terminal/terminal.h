@@ -4,15 +4,15 @@
 // Life of a run:
 //   TerminalOpen    checks that standard input and output are a terminal, saves its settings,
 //                   installs the signal handlers, an exit handler and the terminal console as
-//                   standard output's console. The screen is not touched yet.
-//   (console)       the first window request (ASCIIRenderer::Initialize) sets the screen up: raw
-//                   mode (no echo, no signals from keys, output processing off), the alternate
-//                   screen, cursor hidden, auto-wrap off, bracketed paste and focus reports on,
-//                   and xterm's request for an 80 x 25 window. Every present then writes only
-//                   what changed (see terminalpresenter.h) in one non-blocking write; while the
-//                   previous frame's bytes are still pending a present is skipped and the next
-//                   one carries all changes, so a slow terminal delays the picture by at most
-//                   one frame and never blocks the game.
+//                   standard output's console, and sets the screen up: raw mode (no echo, no
+//                   signals from keys, output processing off), the alternate screen, cursor
+//                   hidden, auto-wrap off, bracketed paste and focus reports on.
+//   (console)       a window request sends xterm's request for a window of that size (80 x 25
+//                   from the renderer). Every present writes only what changed (see
+//                   terminalpresenter.h) in one non-blocking write; while the previous frame's
+//                   bytes are still pending a present is skipped and the next one carries all
+//                   changes, so a slow terminal delays the picture by at most one frame and never
+//                   blocks the game.
 //   TerminalClose   gives the terminal back exactly, as do exit, SIGINT, SIGTERM, SIGHUP, SIGQUIT
 //                   and, as far as a handler can, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT:
 //                   the input's give-back hook (keyboard protocol popped), paste and focus

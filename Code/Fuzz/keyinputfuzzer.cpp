@@ -111,9 +111,15 @@ uint64_t ReadFakeClock()
     return s_NowUs;
 }
 
-void DropWrite(const char*, unsigned, void*)
+// A key source whose bytes for the terminal go nowhere.
+class QuietKeySource : public KeySource
 {
-}
+public:
+    using KeySource::KeySource;
+
+protected:
+    void Send(const char*, unsigned) override {}
+};
 
 unsigned s_Signals = 0;
 void CountSignal(int Signal)
@@ -131,9 +137,8 @@ void CheckSource(const uint8_t* pStream, unsigned Length, uint8_t Settings, SCut
     KeySettings.m_EscapeTimeoutUs = (Settings & 8) ? 1 : 40000;
     s_NowUs = kStartUs;
 
-    KeySource Source(-1, KeySettings);
+    QuietKeySource Source(-1, KeySettings);
     Source.SetClock(ReadFakeClock);
-    Source.SetWriteFunction(DropWrite, nullptr);
     Source.SetSignalFunction(CountSignal);
     Source.StartDetection();
     if (Settings & 4)

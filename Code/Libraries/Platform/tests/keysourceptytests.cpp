@@ -23,11 +23,19 @@ void WriteText(const char* pText)
     (void)Ignored;
 }
 
-void WriteToTerminal(const char* pBytes, unsigned Length, void*)
+// A key source that sends its bytes to standard output, as the back-end's goes to the terminal.
+class OutputKeySource : public KeySource
 {
-    ssize_t Ignored = write(STDOUT_FILENO, pBytes, Length);
-    (void)Ignored;
-}
+public:
+    using KeySource::KeySource;
+
+protected:
+    void Send(const char* pBytes, unsigned Length) override
+    {
+        ssize_t Ignored = write(STDOUT_FILENO, pBytes, Length);
+        (void)Ignored;
+    }
+};
 
 // The child: a minimal game loop that reports key changes as "<W1>" / "<W0>" (W), "<C1>" / "<C0>"
 // (Control) and ends on Escape, restoring the terminal as the back-end does.
@@ -39,8 +47,7 @@ int RunKeyReporter()
     cfmakeraw(&Raw);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &Raw);
 
-    KeySource Keys(STDIN_FILENO, SKeyInputSettings());
-    Keys.SetWriteFunction(WriteToTerminal, nullptr);
+    OutputKeySource Keys(STDIN_FILENO, SKeyInputSettings());
     Keys.StartDetection();
     WriteText(Keys.WaitForDetection() ? "<protocol>" : "<legacy>");
     WriteText(kEnterScreen);

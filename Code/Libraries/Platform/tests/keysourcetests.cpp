@@ -33,10 +33,24 @@ void RecordSignal(int Signal)
     s_Signals.push_back(Signal);
 }
 
-void RecordWrite(const char* pBytes, unsigned Length, void* pContext)
+// A key source whose bytes for the terminal are kept for the test to read.
+class RecordingKeySource : public KeySource
 {
-    static_cast<std::string*>(pContext)->append(pBytes, Length);
-}
+public:
+    RecordingKeySource(int Fd, const SKeyInputSettings& Settings, std::string* pWritten)
+        : KeySource(Fd, Settings), m_pWritten(pWritten)
+    {
+    }
+
+protected:
+    void Send(const char* pBytes, unsigned Length) override
+    {
+        m_pWritten->append(pBytes, Length);
+    }
+
+private:
+    std::string* m_pWritten;
+};
 
 void RecordReply(const SKeyInputReply& Reply, void* pContext)
 {
@@ -64,10 +78,9 @@ protected:
 
     KeySource& Make(const SKeyInputSettings& Settings = SKeyInputSettings())
     {
-        m_pSource.reset(new KeySource(m_Pipe[0], Settings));
+        m_pSource.reset(new RecordingKeySource(m_Pipe[0], Settings, &m_Written));
         m_pSource->SetClock(FakeClock);
         m_pSource->SetSignalFunction(RecordSignal);
-        m_pSource->SetWriteFunction(RecordWrite, &m_Written);
         m_pSource->SetReplyHandler(RecordReply, &m_Replies);
         return *m_pSource;
     }

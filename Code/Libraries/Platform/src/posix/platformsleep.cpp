@@ -9,7 +9,7 @@
 
 void PlatformSleepUntil(uint64_t Counter)
 {
-    const uint64_t Nanoseconds = Counter * (1000000000ull / PlatformTimerFrequency());
+    const uint64_t Nanoseconds = PlatformTimerToNanoseconds(Counter);
     timespec Until;
     Until.tv_sec = time_t(Nanoseconds / 1000000000ull);
     Until.tv_nsec = long(Nanoseconds % 1000000000ull);

@@ -1,25 +1,17 @@
-// keysource -- the terminal's key-state source: reads the terminal's input and answers, for every
-// virtual-key code, whether the key is held.
+// keysource -- the terminal's key-state source: chooses what answers for the keys (exact keys and
+// the hold rule, the X11 key state, evdev) and makes each frame's snapshot of them.
 #include "keysource.h"
 
 #include "keyinputmap.h"
-#include "keyinputprotocol.h"
 #include "platformtimer.h"
 #include "writeall.h"
 #include "x11display.h"
 
-#include <cerrno>
-#include <poll.h>
-#include <unistd.h>
-
-static const unsigned kReadSize = 4096;
-static const unsigned kMaxReadsPerPoll = 16;   // a flood of input is taken over several frames
+#include <csignal>
 
 static uint64_t ReadMonotonicMicroseconds()
 {
-    const uint64_t Frequency = PlatformTimerFrequency();
-    const uint64_t Counter = PlatformTimerCounter();
-    return Frequency >= 1000000 ? Counter / (Frequency / 1000000) : Counter * (1000000 / Frequency);
+    return PlatformTimerToMicroseconds(PlatformTimerCounter());
 }
 
 static void RaiseSignal(int Signal)
@@ -28,7 +20,8 @@ static void RaiseSignal(int Signal)
 }
 
 KeySource::KeySource(int InputFd, const SKeyInputSettings& Settings)
-    : m_Fd(InputFd)
+    : KeyProtocol(Settings)
+    , m_Reader(InputFd)
     , m_Settings(Settings)
     , m_Parser(Settings.m_EscapeTimeoutUs)
     , m_State(Settings)
@@ -58,6 +51,7 @@ void KeySource::UseX11Keymap(IX11Keymap* pKeymap)
 {
     delete m_pX11;
     m_pX11 = pKeymap ? new X11KeyState(pKeymap) : nullptr;
+    m_X11Trusted = true;
     m_X11Polled = false;
     if (m_pX11 && m_pX11->GetMappedKeys() == 0)
     {
@@ -68,13 +62,8 @@ void KeySource::UseX11Keymap(IX11Keymap* pKeymap)
 
 bool KeySource::IsUsingX11() const
 {
-    return m_pX11 && m_pX11->IsReadable() && !IsReportingReleases() && !m_Win32On;
-}
-
-void KeySource::SetWriteFunction(KeyInputWriteFunction Write, void* pContext)
-{
-    m_Write = Write;
-    m_pWriteContext = pContext;
+    const X11KeyState* pX11 = GetTrustedX11();
+    return pX11 && pX11->IsReadable() && !IsReportingReleases() && !IsWin32ModeOn();
 }
 
 void KeySource::SetReplyHandler(KeyReplyHandler Handler, void* pContext)
@@ -113,13 +102,18 @@ bool KeySource::IsKeyDown(unsigned VirtualKey) const
 void KeySource::TakeInput()
 {
     m_NowUs = m_Clock();
-    ReadInput();
+    m_Reader.ReadWaiting(m_Parser, m_NowUs, *this);
     Settle();
 }
 
 // What this frame sees of each key: its state now, or a press that came and went since the last frame.
 void KeySource::LatchFrame()
 {
+    if (m_pX11 && !m_X11Trusted)
+    {
+        delete m_pX11;   // X answers for no frame again: its display goes
+        m_pX11 = nullptr;
+    }
     const bool UseX11 = IsUsingX11();
     if (UseX11)
     {
@@ -145,8 +139,9 @@ void KeySource::LatchFrame()
 // last frame read.
 void KeySource::ForgetPresses()
 {
+    const X11KeyState* pX11 = m_LatchedX11 ? GetTrustedX11() : nullptr;
     for (unsigned Key = 0; Key < kNumVirtualKeys; ++Key)
-        m_Frame.Forget(Key, m_LatchedX11 && m_pX11 ? m_pX11->GetPressCount(Key) : m_State.GetPressCount(Key));
+        m_Frame.Forget(Key, pX11 ? pX11->GetPressCount(Key) : m_State.GetPressCount(Key));
 }
 
 void KeySource::ReadKeys(SKeySnapshot& Keys) const
@@ -161,47 +156,12 @@ void KeySource::FeedBytes(const unsigned char* pBytes, unsigned Length)
     Settle();
 }
 
-// Takes every byte already waiting, without blocking: poll says how much is there before each read.
-void KeySource::ReadInput()
-{
-    unsigned char Buffer[kReadSize];
-    for (unsigned Read = 0; Read < kMaxReadsPerPoll && m_InputOpen; ++Read)
-    {
-        pollfd Request = {m_Fd, POLLIN, 0};
-        const int Ready = poll(&Request, 1, 0);
-        if (Ready < 0 && errno == EINTR)
-            continue;
-        if (Ready <= 0)
-            return;
-        if (Request.revents & POLLNVAL)
-        {
-            m_InputOpen = false;
-            return;
-        }
-        if (!(Request.revents & (POLLIN | POLLHUP | POLLERR)))
-            return;
-        const ssize_t Count = read(m_Fd, Buffer, sizeof(Buffer));
-        if (Count > 0)
-        {
-            m_Parser.Feed(Buffer, unsigned(Count), m_NowUs, *this);
-            continue;
-        }
-        if (Count < 0 && errno == EINTR)
-            continue;
-        if (Count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
-        m_InputOpen = false;   // end of input or a hung-up terminal: nothing more will come
-    }
-}
-
 // Ends what time ends (a lone Escape, an unanswered question, expired holds), then raises a
 // signal a key asked for, once nothing of this poll is left half done.
 void KeySource::Settle()
 {
     m_Parser.Advance(m_NowUs, *this);
-    if (m_Protocol == EKPS_Asking && m_NowUs - m_AskedUs >= m_Settings.m_DetectTimeoutUs)
-        m_Protocol = EKPS_Absent;
-    UpdateWin32Mode();
+    Advance(m_NowUs);
     m_State.Update(m_NowUs);
     if (m_UseEvdev)
         m_Evdev.Poll();
@@ -235,7 +195,10 @@ void KeySource::OnKeyInput(const SKeyInputEvent& Event)
         ReleaseAllKeys();
         break;
     case EKIET_Reply:
-        OnReply(Event.m_Reply);
+        if (OnProtocolReply(Event.m_Reply))
+            m_State.ForgetExact(m_NowUs);   // the push brought no releases: exact keys are guesses again
+        if (m_ReplyHandler)
+            m_ReplyHandler(Event.m_Reply, m_pReplyContext);
         break;
     }
 }
@@ -266,21 +229,8 @@ void KeySource::OnKey(const SKeyInputEvent& Event)
     if (Event.m_Action != EKA_Press || Repeat)
         return;
 
-    if (IsUsingX11() && m_X11Polled)
-    {
-        if (m_pX11->IsFocused() || !m_Focused)
-            m_pX11->NotePress(VirtualKey);
-        else
-        {
-            // the terminal has the keys while X says its window has no focus: X is wrong about
-            // which window is the terminal's, so the terminal's own keys answer from now on
-            delete m_pX11;
-            m_pX11 = nullptr;
-        }
-    }
-
-    if (m_PressCount < kMaxPresses)
-        m_Presses[(m_PressStart + m_PressCount++) % kMaxPresses] = VirtualKey;
+    NoteX11Press(VirtualKey);
+    m_Presses.Add(VirtualKey);
 
     // Ctrl+C and Ctrl+Z do what they do in a cooked terminal (Shift may ride along, nothing else)
     const unsigned Others = Event.m_Modifiers & ~unsigned(EKM_Shift);
@@ -290,38 +240,17 @@ void KeySource::OnKey(const SKeyInputEvent& Event)
         m_PendingSignal = SIGTSTP;
 }
 
-void KeySource::OnReply(const SKeyInputReply& Reply)
+// A press the terminal sent while the X11 key state answers: X counts it too, unless X says the
+// terminal's window has no focus while the terminal has the keys. Then X is wrong about which
+// window is the terminal's, and the terminal's own keys answer from now on.
+void KeySource::NoteX11Press(unsigned VirtualKey)
 {
-    if (Reply.m_Introducer == '[' && Reply.m_Private == '?' && !Reply.m_Intermediate)
-    {
-        if (Reply.m_Final == 'u')
-        {
-            const unsigned Flags = Reply.m_ParamCount > 0 && Reply.m_Params[0] > 0 ? unsigned(Reply.m_Params[0]) : 0;
-            if (m_CheckPending)
-            {
-                // the answer to the check after a push: which flags took
-                m_CheckPending = false;
-                m_ActiveFlags = Flags;
-                if (!(Flags & kKeyProtocolReleaseFlag))
-                    m_State.ForgetExact(m_NowUs);
-            }
-            else if (m_Protocol != EKPS_Present && m_Settings.m_Mode != EKSM_Legacy)
-            {
-                // an answer to the flags query means the protocol is there, even one arriving late
-                m_Protocol = EKPS_Present;
-                if (m_ScreenEntered && !m_Pushed)
-                    PushProtocol();
-            }
-        }
-        else if (Reply.m_Final == 'c' && m_Protocol == EKPS_Asking)
-            m_Protocol = EKPS_Absent;   // device attributes without the flags before them
-    }
-    if (m_Settings.m_Mode == EKSM_Auto && Reply.m_Introducer == '[' && Reply.m_Private == '?' &&
-        Reply.m_Intermediate == '$' && Reply.m_Final == 'y' && Reply.m_ParamCount >= 2 && Reply.m_Params[0] == kWin32InputMode)
-        m_Win32Known = Reply.m_Params[1] >= 1 && Reply.m_Params[1] <= 4;   // 0: the mode is unknown there
-    UpdateWin32Mode();
-    if (m_ReplyHandler)
-        m_ReplyHandler(Reply, m_pReplyContext);
+    if (!IsUsingX11() || !m_X11Polled)
+        return;
+    if (m_pX11->IsFocused() || !m_Focused)
+        m_pX11->NotePress(VirtualKey);
+    else
+        m_X11Trusted = false;
 }
 
 //----------------------------------------------------------------------------------
@@ -331,114 +260,53 @@ void KeySource::OnReply(const SKeyInputReply& Reply)
 void KeySource::StartDetection()
 {
     m_NowUs = m_Clock();
-    switch (m_Settings.m_Mode)
-    {
-    case EKSM_Legacy:
-        m_Protocol = EKPS_Absent;
-        return;
-    case EKSM_Win32:
-        m_Protocol = EKPS_Absent;
-        m_Win32Known = true;
-        UpdateWin32Mode();
-        return;
-    case EKSM_Kitty:
-        m_Protocol = EKPS_Present;
-        if (m_ScreenEntered && !m_Pushed)
-            PushProtocol();
-        return;
-    default:
-        break;
-    }
-    m_Protocol = EKPS_Asking;
-    m_AskedUs = m_NowUs;
-    m_Win32Known = false;
-    Write(kKeyProtocolQuery, sizeof(kKeyProtocolQuery) - 1);
+    StartAsking(m_NowUs);
 }
 
 bool KeySource::WaitForDetection()
 {
-    while (m_Protocol == EKPS_Asking && m_InputOpen)
+    while (GetProtocolState() == EKPS_Asking && m_Reader.IsOpen())
     {
-        const uint64_t Waited = m_Clock() - m_AskedUs;
-        if (Waited >= m_Settings.m_DetectTimeoutUs)
+        const uint64_t LeftUs = GetTimeLeftUs(m_Clock());
+        if (LeftUs == 0)
             break;
-        WaitForInput(int((m_Settings.m_DetectTimeoutUs - Waited + 999) / 1000));
+        WaitForInput(int((LeftUs + 999) / 1000));
         TakeInput();
     }
-    if (m_Protocol == EKPS_Asking)
-        m_Protocol = EKPS_Absent;
-    return m_Protocol == EKPS_Present;
-}
-
-bool KeySource::IsReportingReleases() const
-{
-    return m_Pushed && (m_ActiveFlags & kKeyProtocolReleaseFlag);
+    StopAsking();
+    return GetProtocolState() == EKPS_Present;
 }
 
 const char* KeySource::DescribeMode() const
 {
     if (m_UseEvdev)
         return "input devices";
-    if (m_Win32On)
+    if (IsWin32ModeOn())
         return "win32-input-mode";
     if (IsUsingX11())
         return "X11 key state";
     if (IsReportingReleases())
         return "keyboard protocol";
-    if (m_Protocol == EKPS_Asking)
+    if (GetProtocolState() == EKPS_Asking)
         return "asking the terminal";
     return "autorepeat hold";
 }
 
 void KeySource::OnScreenEntered()
 {
-    m_ScreenEntered = true;
     ReleaseAllKeys();
-    if (m_Protocol == EKPS_Present && !m_Pushed)
-        PushProtocol();
-    UpdateWin32Mode();
+    EnterScreen();
 }
 
 void KeySource::OnScreenLeaving()
 {
-    m_ScreenEntered = false;
-    if (m_Pushed)
-        Write(kKeyProtocolPop, sizeof(kKeyProtocolPop) - 1);
-    m_Pushed = 0;
-    if (m_Win32On)
-        Write(kWin32InputModeOff, sizeof(kWin32InputModeOff) - 1);
-    m_Win32On = 0;
-    m_CheckPending = false;
+    LeaveScreen();
     ReleaseAllKeys();
 }
 
-void KeySource::PushProtocol()
+void KeySource::Send(const char* pBytes, unsigned Length)
 {
-    Write(kKeyProtocolPush, sizeof(kKeyProtocolPush) - 1);
-    Write(kKeyProtocolCheck, sizeof(kKeyProtocolCheck) - 1);
-    m_Pushed = 1;
-    m_ActiveFlags = kKeyProtocolFlags;
-    m_CheckPending = true;
-}
-
-// win32-input-mode goes on while the screen is up, where the terminal knows it and the keyboard
-// protocol is settled absent (the protocol, where both are there, reads the same keys).
-void KeySource::UpdateWin32Mode()
-{
-    if (m_Win32On || !m_ScreenEntered || !m_Win32Known || m_Protocol == EKPS_Asking || m_Protocol == EKPS_Present)
-        return;
-    Write(kWin32InputModeOn, sizeof(kWin32InputModeOn) - 1);
-    m_Win32On = 1;
-}
-
-void KeySource::Write(const char* pBytes, unsigned Length)
-{
-    if (m_Write)
-    {
-        m_Write(pBytes, Length, m_pWriteContext);
-        return;
-    }
-    WriteAll(m_Fd, pBytes, Length);
+    WriteAll(m_Reader.GetFd(), pBytes, Length);
 }
 
 //----------------------------------------------------------------------------------
@@ -453,18 +321,10 @@ void KeySource::ReleaseAllKeys()
 
 bool KeySource::TakeKeyPress(unsigned* pVirtualKey)
 {
-    if (m_PressCount == 0)
-        return false;
-    *pVirtualKey = m_Presses[m_PressStart];
-    m_PressStart = (m_PressStart + 1) % kMaxPresses;
-    --m_PressCount;
-    return true;
+    return m_Presses.Take(pVirtualKey);
 }
 
 bool KeySource::WaitForInput(int TimeoutMs)
 {
-    if (!m_InputOpen)
-        return false;
-    pollfd Request = {m_Fd, POLLIN, 0};
-    return poll(&Request, 1, TimeoutMs < 0 ? 0 : TimeoutMs) > 0;
+    return m_Reader.WaitForInput(TimeoutMs);
 }

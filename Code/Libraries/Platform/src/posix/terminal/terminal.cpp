@@ -63,11 +63,11 @@ void NoteScreenChanges()
         g_Terminal.m_pPresenter->SetTerminalSize(Columns, Rows);
         g_Terminal.m_pPresenter->Invalidate();
     }
-    if (g_Terminal.m_SetUpHookPending)
+    if (g_Terminal.m_SetUpInputPending)
     {
-        g_Terminal.m_SetUpHookPending = 0;
-        if (g_Terminal.m_Hooks.m_OnScreenSetUp)
-            g_Terminal.m_Hooks.m_OnScreenSetUp();
+        g_Terminal.m_SetUpInputPending = 0;
+        if (g_Terminal.m_pInput)
+            g_Terminal.m_pInput->OnScreenSetUp();
     }
 }
 
@@ -244,9 +244,9 @@ void TerminalWrite(const char* pBytes, unsigned Count)
     FlushPending();
 }
 
-void TerminalSetHooks(const STerminalHooks& Hooks)
+void TerminalSetInput(ITerminalInput* pInput)
 {
-    g_Terminal.m_Hooks = Hooks;
+    g_Terminal.m_pInput = pInput;
 }
 
 // Input ends the wait only when there is something to read: a terminal that has hung up reports
@@ -258,13 +258,12 @@ bool TerminalWaitForInput(uint64_t Counter)
         PlatformSleepUntil(Counter);
         return false;
     }
-    const uint64_t Frequency = PlatformTimerFrequency();
     for (;;)
     {
         const uint64_t Now = PlatformTimerCounter();
         if (Now >= Counter)
             return false;
-        const uint64_t Nanoseconds = (Counter - Now) * (1000000000ull / Frequency);
+        const uint64_t Nanoseconds = PlatformTimerToNanoseconds(Counter - Now);
         struct timespec Timeout;
         Timeout.tv_sec = time_t(Nanoseconds / 1000000000ull);
         Timeout.tv_nsec = long(Nanoseconds % 1000000000ull);

@@ -15,14 +15,14 @@
 //                   blocks the game.
 //   TerminalClose   gives the terminal back exactly, as do exit, SIGINT, SIGTERM, SIGHUP, SIGQUIT
 //                   and, as far as a handler can, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT:
-//                   the input's give-back hook (keyboard protocol popped), paste and focus
+//                   the key input's give-back (keyboard protocol popped), paste and focus
 //                   reports off, colours reset, the game's screen cleared, auto-wrap on, cursor
 //                   shown, main screen, the window size of before when it was changed, and the
 //                   saved settings (TCSAFLUSH). Then the reports kept during the run go to
 //                   standard output.
 // A termination signal gives the terminal back and ends the process by that same signal. Ctrl+Z
-// (SIGTSTP) gives it back and stops; on resume the screen is set up again, the input's set-up
-// hook runs at the next present, and the picture is repainted whole. A resize (SIGWINCH) repaints
+// (SIGTSTP) gives it back and stops; on resume the screen is set up again, the key input hears
+// of it at the next present, and the picture is repainted whole. A resize (SIGWINCH) repaints
 // whole. The picture sits in the middle of a larger terminal; an 80 x 24 terminal (most open at that
 // size, and tmux's status line takes a row of an 80 x 25 window) shows rows 0 to 23 and leaves out
 // the title line. A terminal smaller still shows a request for an 80 x 24 window instead, with a
@@ -50,21 +50,14 @@
 //                                              autorepeat hold
 #pragma once
 
-#include <cstdint>
+#include "terminalinput.h"
 
-// What the key input does at the screen's set-up and give-back.
-struct STerminalHooks
-{
-    void (*m_OnScreenSetUp)() = nullptr;           // after every set-up but the first (resume), on the game's thread: push the keyboard protocol again, all keys up
-    void (*m_OnScreenGivingBack)(int Fd) = nullptr; // before every give-back, also inside signal handlers, so write(Fd) only: pop the protocol
-    void (*m_OnInputRead)(const unsigned char* pBytes, unsigned Count) = nullptr;   // bytes the assertion box read (replies among them)
-    void (*m_OnInputTaken)() = nullptr;            // the assertion box is answered: key releases may have been missed
-};
+#include <cstdint>
 
 bool     TerminalOpen(char* pError, unsigned ErrorSize);   // false with a reason when there is no terminal to take
 void     TerminalClose();                                  // gives the terminal back and writes the kept reports; again: nothing
 bool     TerminalIsActive();                               // the game's screen is up
 int      TerminalInputDescriptor();                        // where key bytes arrive (poll, then read: a read waits for one byte); -1 when not open
 void     TerminalWrite(const char* pBytes, unsigned Count); // sends bytes (queries, modes) in order behind any pending frame
-void     TerminalSetHooks(const STerminalHooks& Hooks);    // installs the key input's hooks
+void     TerminalSetInput(ITerminalInput* pInput);         // the key input told of the screen and the box's reads (null: none)
 bool     TerminalWaitForInput(uint64_t Counter);           // sleeps until the timer count, or until input is waiting (true); only sleeps when not open

@@ -52,8 +52,8 @@ struct STerminalState
     volatile sig_atomic_t m_Suspended = 0;         // given back for Ctrl+Z, to be set up again
     volatile sig_atomic_t m_ResizePending = 0;     // SIGWINCH seen
     volatile sig_atomic_t m_RepaintPending = 0;    // the screen was set up again behind the presenter's back
-    volatile sig_atomic_t m_SetUpHookPending = 0;  // the screen was set up again; the input's hook is still to run
-    STerminalHooks        m_Hooks;
+    volatile sig_atomic_t m_SetUpInputPending = 0; // the screen was set up again; the key input is still to hear of it
+    ITerminalInput*       m_pInput = nullptr;
     int                   m_SizeBeforeColumns = 0; // window size to ask back for, 0: none was changed
     int                   m_SizeBeforeRows = 0;
     TerminalConsole*      m_pConsole = nullptr;

@@ -81,8 +81,8 @@ static EMessageBoxResult AskInBox(const char* pText, const char* pCaption)
             continue;
         if (Count <= 0)
             break;   // no one can answer any more
-        if (g_Terminal.m_Hooks.m_OnInputRead)
-            g_Terminal.m_Hooks.m_OnInputRead(Bytes, unsigned(Count));
+        if (g_Terminal.m_pInput)
+            g_Terminal.m_pInput->OnInputRead(Bytes, unsigned(Count));
 
         int Picked = -1;
         for (ssize_t i = 0; i < Count && Picked < 0; ++i)
@@ -109,8 +109,8 @@ static EMessageBoxResult AskInBox(const char* pText, const char* pCaption)
     }
 
     g_Terminal.m_pPresenter->Invalidate();
-    if (g_Terminal.m_Hooks.m_OnInputTaken)
-        g_Terminal.m_Hooks.m_OnInputTaken();
+    if (g_Terminal.m_pInput)
+        g_Terminal.m_pInput->OnInputTaken();
     return Result;
 }
 

@@ -6,42 +6,50 @@
 #include "terminal.h"
 #include "writeall.h"
 
-static KeySource* s_pKeys = nullptr;
-
-static void WriteToTerminal(const char* pBytes, unsigned Length, void*)
+// The key source as the terminal's input: its bytes go out behind any pending frame.
+class TerminalKeySource : public KeySource, public ITerminalInput
 {
-    TerminalWrite(pBytes, Length);
-}
+public:
+    explicit TerminalKeySource(int Fd) : KeySource(Fd, ReadKeyInputSettings()) {}
 
-static void OnScreenSetUp()
-{
-    s_pKeys->OnScreenEntered();
-}
-
-// Runs inside signal handlers too: WriteAll (write() only) and nothing else.
-static void OnScreenGivingBack(int Fd)
-{
-    if (s_pKeys->IsWin32ModeOn())
+    void OnScreenSetUp() override
     {
-        WriteAll(Fd, kWin32InputModeOff, sizeof(kWin32InputModeOff) - 1);
-        s_pKeys->NoteWin32ModeOff();
+        OnScreenEntered();
     }
-    if (!s_pKeys->IsProtocolPushed())
-        return;
-    WriteAll(Fd, kKeyProtocolPop, sizeof(kKeyProtocolPop) - 1);
-    s_pKeys->NoteProtocolPopped();
-}
 
-// What the box read still reaches the key source: terminal replies among it matter.
-static void OnInputRead(const unsigned char* pBytes, unsigned Count)
-{
-    s_pKeys->FeedBytes(pBytes, Count);
-}
+    // Runs inside signal handlers too: WriteAll (write() only) and nothing else.
+    void OnScreenGivingBack(int Fd) override
+    {
+        if (IsWin32ModeOn())
+        {
+            WriteAll(Fd, kWin32InputModeOff, sizeof(kWin32InputModeOff) - 1);
+            NoteWin32ModeOff();
+        }
+        if (!IsProtocolPushed())
+            return;
+        WriteAll(Fd, kKeyProtocolPop, sizeof(kKeyProtocolPop) - 1);
+        NoteProtocolPopped();
+    }
 
-static void OnInputTaken()
-{
-    s_pKeys->ReleaseAllKeys();
-}
+    // What the box read still reaches the key source: terminal replies among it matter.
+    void OnInputRead(const unsigned char* pBytes, unsigned Count) override
+    {
+        FeedBytes(pBytes, Count);
+    }
+
+    void OnInputTaken() override
+    {
+        ReleaseAllKeys();
+    }
+
+protected:
+    void Send(const char* pBytes, unsigned Length) override
+    {
+        TerminalWrite(pBytes, Length);
+    }
+};
+
+static TerminalKeySource* s_pKeys = nullptr;
 
 bool TerminalKeysStart()
 {
@@ -50,18 +58,11 @@ bool TerminalKeysStart()
         return false;
     // Never destroyed: the give-back at exit still asks it whether the protocol is pushed.
     if (!s_pKeys)
-        s_pKeys = new KeySource(Fd, ReadKeyInputSettings());
-    s_pKeys->SetWriteFunction(WriteToTerminal, nullptr);
+        s_pKeys = new TerminalKeySource(Fd);
     s_pKeys->StartDetection();
     s_pKeys->OnScreenEntered();
     SetKeyStateSource(s_pKeys);
-
-    STerminalHooks Hooks;
-    Hooks.m_OnScreenSetUp = OnScreenSetUp;
-    Hooks.m_OnScreenGivingBack = OnScreenGivingBack;
-    Hooks.m_OnInputRead = OnInputRead;
-    Hooks.m_OnInputTaken = OnInputTaken;
-    TerminalSetHooks(Hooks);
+    TerminalSetInput(s_pKeys);
     return true;
 }
 

@@ -135,8 +135,8 @@ void GiveBackScreen()
         return;
     g_Terminal.m_Active = 0;
     WriteTextWaiting(g_Terminal.m_OutputFd, kCancel);
-    if (g_Terminal.m_Hooks.m_OnScreenGivingBack)
-        g_Terminal.m_Hooks.m_OnScreenGivingBack(g_Terminal.m_OutputFd);
+    if (g_Terminal.m_pInput)
+        g_Terminal.m_pInput->OnScreenGivingBack(g_Terminal.m_OutputFd);
     WriteTextWaiting(g_Terminal.m_OutputFd, kGiveBackScreen);
     if (g_Terminal.m_SizeBeforeColumns > 0)
         WriteSizeRequest(g_Terminal.m_OutputFd, g_Terminal.m_SizeBeforeColumns, g_Terminal.m_SizeBeforeRows);
@@ -204,7 +204,7 @@ static void OnStop(int)
         g_Terminal.m_Suspended = 0;
         SetUpScreen();
         g_Terminal.m_RepaintPending = 1;
-        g_Terminal.m_SetUpHookPending = 1;
+        g_Terminal.m_SetUpInputPending = 1;
     }
     PlatformNotePause();   // the time stopped is no step of the game
     errno = SavedErrno;

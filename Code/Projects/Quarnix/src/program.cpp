@@ -49,7 +49,7 @@ static int RunProgram(int ArgumentCount, char** ppArguments);
 static void FindGameData();
 static bool StartPlatform(char* pError, unsigned ErrorSize);
 static IAudioSystem* CreateGameAudioSystem();
-static bool FindSharedFile(char* pError, unsigned ErrorSize);
+static bool CheckNoSharedFile(char* pError, unsigned ErrorSize);
 static bool EndFrame();
 static void WaitForNextFrame(int FramesPerSecond);
 static bool WriteOutputFiles();
@@ -86,7 +86,7 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
         printf("quarnix %s (%s, %s)\n", QUARNIX_VERSION, QUARNIX_BUILD_TYPE, QUARNIX_PLATFORM);
         return EES_Success;
     }
-    if (FindSharedFile(Error, sizeof(Error)))
+    if (!CheckNoSharedFile(Error, sizeof(Error)))
     {
         ReportError("%s", Error);
         return EES_BadCommandLine;
@@ -207,8 +207,9 @@ static void FindGameData()
 }
 
 // A file read and written in one run would be overwritten while it is still being read: an input
-// that is also an output (the same file by device and inode, under any name) is refused.
-static bool FindSharedFile(char* pError, unsigned ErrorSize)
+// that is also an output (the same file by device and inode, under any name) is refused: false
+// with the reason.
+static bool CheckNoSharedFile(char* pError, unsigned ErrorSize)
 {
     const char* const Inputs[] = {g_Options.m_KeysFile, g_Options.m_ReplayFile};
     const char* const Outputs[] = {g_Options.m_ScreenFile, g_Options.m_StateFile, g_Options.m_RecordFile,
@@ -219,9 +220,9 @@ static bool FindSharedFile(char* pError, unsigned ErrorSize)
             {
                 snprintf(pError, ErrorSize, "'%s' is read by this run and would be overwritten as '%s'; name another file",
                          pInput, pOutput);
-                return true;
+                return false;
             }
-    return false;
+    return true;
 }
 
 // Chooses where the picture, the keys and the check answers go: the terminal, or nowhere.

@@ -41,13 +41,19 @@
 // What terminals get (checked in kitty 0.26, xterm 379, foot 1.13 and tmux 3.3a):
 //   kitty, foot, WezTerm, Alacritty, Ghostty   true colour (they set COLORTERM), synchronized
 //                                              frames, the keyboard protocol with key releases
-//   GNOME Terminal and other VTE terminals     true colour, frames unsynchronized, autorepeat hold
-//   xterm                                      its own 16 colours (no COLORTERM), autorepeat hold
+//   GNOME Terminal and other VTE terminals     true colour, frames unsynchronized, the X11 key
+//                                              state on a local X display (they set WINDOWID),
+//                                              else autorepeat hold
+//   xterm                                      its own 16 colours (no COLORTERM), the X11 key
+//                                              state on a local X display, else autorepeat hold
 //   tmux                                       16 colours unless COLORTERM reaches the pane,
-//                                              autorepeat hold
+//                                              the X11 key state when the pane sees DISPLAY and
+//                                              WINDOWID, else autorepeat hold
 //   Linux console (TERM=linux)                 16 colours with dim backgrounds, no alternate
 //                                              screen (the game's screen is cleared on exit),
 //                                              autorepeat hold
+// Over ssh, and under Wayland without a known window, the X11 key state is not tried (see
+// keyinputsettings.h).
 #pragma once
 
 #include "terminalinput.h"

@@ -303,8 +303,9 @@ void BM_Ncurses_Pty(benchmark::State& State)
             for (int X = 0; X < kColumns; ++X)
             {
                 const SCharInfo& Cell = Cells[size_t(Y * kColumns + X)];
+                // ncurses scrolls when the last cell is written; both methods skip nothing else
                 if (Y == kRows - 1 && X == kColumns - 1)
-                    continue;   // ncurses scrolls when the last cell is written; both methods skip nothing else
+                    continue;
                 mvaddch(Y, X, chtype(Cell.m_Char & 0xFF) | COLOR_PAIR(1 + (Cell.m_Attributes & 0xFF)));
             }
         refresh();

@@ -133,8 +133,10 @@ public:
     // The terminal settings the child's side has now (also after it ended).
     bool GetSettings(termios* pSettings) const { return tcgetattr(m_Master, pSettings) == 0; }
 
-    const std::string& GetOutput() const { return m_Output; }                        // everything the child wrote
-    std::string GetOutputAfterMark() const { return m_Output.substr(m_Mark); }       // what ReadUntil has not passed yet
+    // everything the child wrote
+    const std::string& GetOutput() const { return m_Output; }
+    // what ReadUntil has not passed yet
+    std::string GetOutputAfterMark() const { return m_Output.substr(m_Mark); }
 
 private:
     bool Fork()

@@ -27,7 +27,8 @@ TEST(ReportKeeper, KeepsEachReportOnce)
     pReports->Clear();
     EXPECT_EQ(pReports->GetLength(), 0u);
     EXPECT_STREQ(pReports->GetText(), "");
-    pReports->KeepDebugText("Couldn't open file 'laser.wav'\n");   // nothing to repeat after a clear
+    // nothing to repeat after a clear
+    pReports->KeepDebugText("Couldn't open file 'laser.wav'\n");
     EXPECT_STREQ(pReports->GetText(), "Couldn't open file 'laser.wav'\n");
 }
 

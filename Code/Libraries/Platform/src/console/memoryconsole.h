@@ -17,15 +17,22 @@ public:
     MemoryConsole();
     ~MemoryConsole() override;
 
-    bool SetWindowInfo(const SSmallRect& Window) override;       // accepted and ignored: memory has no window
-    bool SetScreenBufferSize(SCoord Size) override;               // new size, all cells blank; false outside 1 .. max
+    // accepted and ignored: memory has no window
+    bool SetWindowInfo(const SSmallRect& Window) override;
+    // new size, all cells blank; false outside 1 .. max
+    bool SetScreenBufferSize(SCoord Size) override;
+    // copies the cut region
     bool WriteOutput(const SCharInfo* pBuffer, SCoord BufferSize, SCoord BufferCoord,
-                     const SSmallRect& WriteRegion) override;     // copies the cut region
-    bool ReadOutput(SCharInfo* pBuffer, SCoord BufferSize) override;   // copies the top-left part, blanks beyond the screen
+                     const SSmallRect& WriteRegion) override;
+    // copies the top-left part, blanks beyond the screen
+    bool ReadOutput(SCharInfo* pBuffer, SCoord BufferSize) override;
 
-    SCoord           GetScreenSize() const { return m_Size; }     // columns and rows
-    const SCharInfo* GetCells() const { return m_pCells; }        // row-major, GetScreenSize().X per row
-    unsigned         GetWriteCount() const { return m_WriteCount; }   // successful WriteOutput calls
+    // columns and rows
+    SCoord           GetScreenSize() const { return m_Size; }
+    // row-major, GetScreenSize().X per row
+    const SCharInfo* GetCells() const { return m_pCells; }
+    // successful WriteOutput calls
+    unsigned         GetWriteCount() const { return m_WriteCount; }
 
 private:
     MemoryConsole(const MemoryConsole&) = delete;

@@ -34,17 +34,23 @@ class IConsoleOutput
 {
 public:
     virtual ~IConsoleOutput() {}
-    virtual bool SetWindowInfo(const SSmallRect& Window) = 0;          // asks for a visible window of this rectangle
-    virtual bool SetScreenBufferSize(SCoord Size) = 0;                 // sets the number of columns and rows of the screen
+    // asks for a visible window of this rectangle
+    virtual bool SetWindowInfo(const SSmallRect& Window) = 0;
+    // sets the number of columns and rows of the screen
+    virtual bool SetScreenBufferSize(SCoord Size) = 0;
+    // copies cells from the buffer into the region and shows them
     virtual bool WriteOutput(const SCharInfo* pBuffer, SCoord BufferSize, SCoord BufferCoord,
-                             const SSmallRect& WriteRegion) = 0;       // copies cells from the buffer into the region and shows them
-    virtual bool ReadOutput(SCharInfo* pBuffer, SCoord BufferSize) = 0; // copies the screen's cells (top-left part of that size)
+                             const SSmallRect& WriteRegion) = 0;
+    // copies the screen's cells (top-left part of that size)
+    virtual bool ReadOutput(SCharInfo* pBuffer, SCoord BufferSize) = 0;
 };
 
 typedef IConsoleOutput* ConsoleHandle;
 
-void          PlatformSetStdConsoleOutput(ConsoleHandle Console);      // installs the console of standard output (null: none)
-ConsoleHandle PlatformGetStdConsoleOutput();                           // the installed console, or null
+// installs the console of standard output (null: none)
+void          PlatformSetStdConsoleOutput(ConsoleHandle Console);
+// the installed console, or null
+ConsoleHandle PlatformGetStdConsoleOutput();
 bool          PlatformSetConsoleWindowInfo(ConsoleHandle Console, const SSmallRect* pWindow);
 bool          PlatformSetConsoleScreenBufferSize(ConsoleHandle Console, SCoord Size);
 bool          PlatformWriteConsoleOutput(ConsoleHandle Console, const SCharInfo* pBuffer, SCoord BufferSize,

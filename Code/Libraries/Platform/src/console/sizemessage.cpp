@@ -15,7 +15,8 @@ SizeMessage::SizeMessage(int WindowColumns, int WindowRows, int NeededColumns, i
     snprintf(m_Text[3], sizeof(m_Text[3]), "%s", pHint ? pHint : "");
     const int Lines = pHint ? 4 : 3;
     m_Top = WindowRows > Lines ? (WindowRows - Lines) / 2 : 0;
-    m_LineCount = std::max(0, std::min(Lines, WindowRows));   // the top is row 0 when they do not all fit
+    // the top is row 0 when they do not all fit
+    m_LineCount = std::max(0, std::min(Lines, WindowRows));
     for (int Line = 0; Line < m_LineCount; ++Line)
     {
         m_Length[Line] = std::max(0, std::min(int(strlen(m_Text[Line])), WindowColumns));

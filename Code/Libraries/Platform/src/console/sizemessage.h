@@ -14,11 +14,16 @@ public:
 
     SizeMessage(int WindowColumns, int WindowRows, int NeededColumns, int NeededRows, const char* pHint = nullptr);
 
-    int         GetLineCount() const { return m_LineCount; }           // the lines that fit below the window's top
-    const char* GetText(int Line) const { return m_Text[Line]; }       // a line's text, whole
-    int         GetLength(int Line) const { return m_Length[Line]; }   // how much of it fits the width
-    int         GetColumn(int Line) const { return m_Column[Line]; }   // the window column it starts at
-    int         GetRow(int Line) const { return m_Top + Line; }        // the window row it is on
+    // the lines that fit below the window's top
+    int         GetLineCount() const { return m_LineCount; }
+    // a line's text, whole
+    const char* GetText(int Line) const { return m_Text[Line]; }
+    // how much of it fits the width
+    int         GetLength(int Line) const { return m_Length[Line]; }
+    // the window column it starts at
+    int         GetColumn(int Line) const { return m_Column[Line]; }
+    // the window row it is on
+    int         GetRow(int Line) const { return m_Top + Line; }
 
 private:
     char m_Text[kMostLines][96];

@@ -14,10 +14,14 @@ class ExactKeyState
 public:
     ExactKeyState();
 
-    void BeginPoll();                              // lets go of the keys released during the last poll
-    void OnKey(unsigned VirtualKey, bool Down);    // a true press or release
-    void OnFocusLost();                            // every key up now
-    bool IsDown(unsigned VirtualKey) const;        // held; Shift, Control and Alt also by either side
+    // lets go of the keys released during the last poll
+    void BeginPoll();
+    // a true press or release
+    void OnKey(unsigned VirtualKey, bool Down);
+    // every key up now
+    void OnFocusLost();
+    // held; Shift, Control and Alt also by either side
+    bool IsDown(unsigned VirtualKey) const;
 
 private:
     KeyInputState m_State;

@@ -23,9 +23,12 @@ class KeyFrameLatch
 public:
     KeyFrameLatch();
 
-    bool Step(unsigned VirtualKey, bool LiveDown, uint32_t PressCount);   // this frame's state of the key (0 to 255)
-    bool IsDown(unsigned VirtualKey) const;                               // the state the last Step gave the key
-    void Forget(unsigned VirtualKey, uint32_t PressCount);                // the key up, no press owed, its presses so far seen
+    // this frame's state of the key (0 to 255)
+    bool Step(unsigned VirtualKey, bool LiveDown, uint32_t PressCount);
+    // the state the last Step gave the key
+    bool IsDown(unsigned VirtualKey) const;
+    // the key up, no press owed, its presses so far seen
+    void Forget(unsigned VirtualKey, uint32_t PressCount);
 
 private:
     bool     m_Down[kNumVirtualKeys];      // what the last frame saw

@@ -38,23 +38,37 @@ struct SKeyInputReply
     static constexpr unsigned kMaxParams = 8;
     static constexpr unsigned kMaxText = 64;
 
-    char     m_Introducer;            // '[' CSI, 'O' SS3, ']' OSC, 'P' DCS, '_' APC, '^' PM, 'X' SOS
-    char     m_Private;               // CSI: leading '<', '=', '>' or '?', else 0
-    char     m_Intermediate;          // CSI: last byte from 0x20 to 0x2F ('$' in "$y"), else 0
-    char     m_Final;                 // CSI and SS3: the final byte
-    unsigned m_ParamCount;            // CSI: parameters read (the first sub-parameter of each)
-    int      m_Params[kMaxParams];    // CSI: -1 where a parameter was left empty
-    unsigned m_TextLength;            // strings: bytes kept in m_Text
-    char     m_Text[kMaxText + 1];    // strings: the body, cut to kMaxText, zero-terminated
+    // '[' CSI, 'O' SS3, ']' OSC, 'P' DCS, '_' APC, '^' PM, 'X' SOS
+    char     m_Introducer;
+    // CSI: leading '<', '=', '>' or '?', else 0
+    char     m_Private;
+    // CSI: last byte from 0x20 to 0x2F ('$' in "$y"), else 0
+    char     m_Intermediate;
+    // CSI and SS3: the final byte
+    char     m_Final;
+    // CSI: parameters read (the first sub-parameter of each)
+    unsigned m_ParamCount;
+    // CSI: -1 where a parameter was left empty
+    int      m_Params[kMaxParams];
+    // strings: bytes kept in m_Text
+    unsigned m_TextLength;
+    // strings: the body, cut to kMaxText, zero-terminated
+    char     m_Text[kMaxText + 1];
 };
 
 struct SKeyInputEvent
 {
     EKeyInputEventType m_Type;
-    unsigned           m_VirtualKey;   // keys: 1 to 255
-    EKeyAction         m_Action;       // keys
-    unsigned           m_Modifiers;    // keys: EKM_ bits held at the event
-    bool               m_Escaped;      // keys: came as an escape sequence, the form that carries releases
-    bool               m_Record;       // keys: a win32-input-mode key record, which always has its release
-    SKeyInputReply     m_Reply;        // replies
+    // keys: 1 to 255
+    unsigned           m_VirtualKey;
+    // keys
+    EKeyAction         m_Action;
+    // keys: EKM_ bits held at the event
+    unsigned           m_Modifiers;
+    // keys: came as an escape sequence, the form that carries releases
+    bool               m_Escaped;
+    // keys: a win32-input-mode key record, which always has its release
+    bool               m_Record;
+    // replies
+    SKeyInputReply     m_Reply;
 };

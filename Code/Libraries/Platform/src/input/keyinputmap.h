@@ -8,8 +8,13 @@
 
 #include "virtualkeys.h"
 
-unsigned MapKittyKeyCode(unsigned Code);                                   // a protocol key number (unshifted codepoint or functional key)
-unsigned MapTildeKeyNumber(unsigned Number);                               // the number of "CSI number ~"
-unsigned MapCsiFinalKey(char Final);                                       // the final of "CSI 1 ; mods X" (arrows, Home, End, F1 to F4)
-unsigned MapSs3FinalKey(char Final);                                       // the final of "ESC O X" (cursor and keypad application modes)
-unsigned MapLegacyByte(unsigned char Byte, unsigned* pModifiers);          // a plain byte (text or control); adds implied Shift or Ctrl to *pModifiers
+// a protocol key number (unshifted codepoint or functional key)
+unsigned MapKittyKeyCode(unsigned Code);
+// the number of "CSI number ~"
+unsigned MapTildeKeyNumber(unsigned Number);
+// the final of "CSI 1 ; mods X" (arrows, Home, End, F1 to F4)
+unsigned MapCsiFinalKey(char Final);
+// the final of "ESC O X" (cursor and keypad application modes)
+unsigned MapSs3FinalKey(char Final);
+// a plain byte (text or control); adds implied Shift or Ctrl to *pModifiers
+unsigned MapLegacyByte(unsigned char Byte, unsigned* pModifiers);

@@ -370,8 +370,9 @@ void KeyInputParser::DispatchCsi(unsigned char Final, IKeyInputSink& Sink)
                 return;
             unsigned VirtualKey = MapKittyKeyCode(unsigned(Code));
             const int BaseCode = Fields.m_Value[0][2];
+            // a non-Latin layout: the key's place on a US layout
             if (!VirtualKey && Code > 127 && BaseCode > 0)
-                VirtualKey = MapKittyKeyCode(unsigned(BaseCode));   // a non-Latin layout: the key's place on a US layout
+                VirtualKey = MapKittyKeyCode(unsigned(BaseCode));
             if (VirtualKey)
                 EmitKey(VirtualKey, Action, Modifiers, true, Sink);
             return;

@@ -28,17 +28,25 @@
 class KeyInputParser
 {
 public:
-    static constexpr uint64_t kDefaultEscapeTimeoutUs = 40000;   // wait for a byte after ESC before it counts as the Escape key
-    static constexpr uint64_t kStringTimeoutUs = 250000;         // a string reply that stops arriving is dropped after this
-    static constexpr uint64_t kPasteTimeoutUs = 1000000;         // a paste whose end never comes stops being dropped after this
+    // wait for a byte after ESC before it counts as the Escape key
+    static constexpr uint64_t kDefaultEscapeTimeoutUs = 40000;
+    // a string reply that stops arriving is dropped after this
+    static constexpr uint64_t kStringTimeoutUs = 250000;
+    // a paste whose end never comes stops being dropped after this
+    static constexpr uint64_t kPasteTimeoutUs = 1000000;
 
     explicit KeyInputParser(uint64_t EscapeTimeoutUs = kDefaultEscapeTimeoutUs);
 
-    void Feed(const unsigned char* pBytes, unsigned Length, uint64_t NowUs, IKeyInputSink& Sink);   // parses bytes read at NowUs (microseconds)
-    void Advance(uint64_t NowUs, IKeyInputSink& Sink);   // settles a partial sequence whose wait is over
-    void Reset();                                        // forgets any partial sequence
-    bool IsWaiting() const;                              // true while a partial sequence is held
-    bool IsInPaste() const;                              // true between the start and the end of a bracketed paste
+    // parses bytes read at NowUs (microseconds)
+    void Feed(const unsigned char* pBytes, unsigned Length, uint64_t NowUs, IKeyInputSink& Sink);
+    // settles a partial sequence whose wait is over
+    void Advance(uint64_t NowUs, IKeyInputSink& Sink);
+    // forgets any partial sequence
+    void Reset();
+    // true while a partial sequence is held
+    bool IsWaiting() const;
+    // true between the start and the end of a bracketed paste
+    bool IsInPaste() const;
 
 private:
     enum EParserState
@@ -54,7 +62,8 @@ private:
         EPS_Paste,            // inside a bracketed paste
     };
 
-    static constexpr unsigned kMaxSequence = 64;   // parameter and intermediate bytes kept of one sequence
+    // parameter and intermediate bytes kept of one sequence
+    static constexpr unsigned kMaxSequence = 64;
 
     void ProcessByte(unsigned char Byte, IKeyInputSink& Sink);
     void ProcessGroundByte(unsigned char Byte, IKeyInputSink& Sink);

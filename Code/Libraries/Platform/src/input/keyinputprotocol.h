@@ -15,9 +15,15 @@ static const unsigned kKeyProtocolReleaseFlag = 2;
 // knows the mode answers the mode query (CSI ? 9001 $ p) with CSI ? 9001 ; 1 or 2 $ y.
 static const int kWin32InputMode = 9001;
 
-inline constexpr char kKeyProtocolQuery[] = "\x1b[?u\x1b[?9001$p\x1b[c";   // the flags, win32-input-mode, then primary device attributes
-inline constexpr char kKeyProtocolPush[]  = "\x1b[>11u";       // push the flags above
-inline constexpr char kKeyProtocolCheck[] = "\x1b[?u";         // ask which flags took, after a push
-inline constexpr char kKeyProtocolPop[]   = "\x1b[<u";         // pop one entry: the terminal's own keys again
-inline constexpr char kWin32InputModeOn[]  = "\x1b[?9001h";   // key records from now on
-inline constexpr char kWin32InputModeOff[] = "\x1b[?9001l";   // the terminal's own keys again
+// the flags, win32-input-mode, then primary device attributes
+inline constexpr char kKeyProtocolQuery[] = "\x1b[?u\x1b[?9001$p\x1b[c";
+// push the flags above
+inline constexpr char kKeyProtocolPush[]  = "\x1b[>11u";
+// ask which flags took, after a push
+inline constexpr char kKeyProtocolCheck[] = "\x1b[?u";
+// pop one entry: the terminal's own keys again
+inline constexpr char kKeyProtocolPop[]   = "\x1b[<u";
+// key records from now on
+inline constexpr char kWin32InputModeOn[]  = "\x1b[?9001h";
+// the terminal's own keys again
+inline constexpr char kWin32InputModeOff[] = "\x1b[?9001l";

@@ -54,6 +54,7 @@ struct SKeyInputSettings
     bool           m_OverSsh = false;          // an ssh variable is set
 };
 
-bool ShouldTryX11Keys(const SKeyInputSettings& Settings);   // the X11 key state is asked for, or may work here
+// the X11 key state is asked for, or may work here
+bool ShouldTryX11Keys(const SKeyInputSettings& Settings);
 
 SKeyInputSettings ReadKeyInputSettings();   // the defaults above, overridden by the environment

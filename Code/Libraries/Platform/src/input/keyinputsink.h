@@ -7,5 +7,6 @@ class IKeyInputSink
 {
 public:
     virtual ~IKeyInputSink() {}
-    virtual void OnKeyInput(const SKeyInputEvent& Event) = 0;   // one event, in stream order; valid during the call only
+    // one event, in stream order; valid during the call only
+    virtual void OnKeyInput(const SKeyInputEvent& Event) = 0;
 };

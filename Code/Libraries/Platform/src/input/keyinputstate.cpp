@@ -95,7 +95,8 @@ void KeyInputState::Learn(unsigned VirtualKey, uint64_t NowUs)
     Run.m_AfterPause = false;
     if (!Run.m_DelayUs || Gap < kShortestGapUs)
     {
-        Run.m_DelayUs = 0;   // a short gap with no delay before it, or bytes read together: nothing to learn
+        // a short gap with no delay before it, or bytes read together: nothing to learn
+        Run.m_DelayUs = 0;
         return;
     }
     Run.m_SumUs += Gap;

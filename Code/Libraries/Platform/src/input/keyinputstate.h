@@ -34,25 +34,41 @@
 class KeyInputState
 {
 public:
-    static constexpr uint64_t kShortestRepeatDelayUs = 200000;   // a byte sooner than this after a press is a second tap, not autorepeat ...
-    static constexpr uint64_t kShortestTapGapUs = 70000;         // ... unless it is sooner than a finger can tap twice
-    static constexpr uint64_t kShortestGapUs = 5000;             // closer bytes came in one read: no gap can be measured
-    static constexpr uint64_t kLongestRepeatDelayUs = 2000000;   // a longer pause before repeats is no autorepeat delay
-    static constexpr uint64_t kLongestRepeatGapUs = 100000;      // slower even bytes are a finger's taps, not autorepeat
-    static constexpr unsigned kLearnRepeats = 4;                 // even repeat gaps that make a run to learn from
+    // a byte sooner than this after a press is a second tap, not autorepeat ...
+    static constexpr uint64_t kShortestRepeatDelayUs = 200000;
+    // ... unless it is sooner than a finger can tap twice
+    static constexpr uint64_t kShortestTapGapUs = 70000;
+    // closer bytes came in one read: no gap can be measured
+    static constexpr uint64_t kShortestGapUs = 5000;
+    // a longer pause before repeats is no autorepeat delay
+    static constexpr uint64_t kLongestRepeatDelayUs = 2000000;
+    // slower even bytes are a finger's taps, not autorepeat
+    static constexpr uint64_t kLongestRepeatGapUs = 100000;
+    // even repeat gaps that make a run to learn from
+    static constexpr unsigned kLearnRepeats = 4;
 
     explicit KeyInputState(const SKeyInputSettings& Settings);
 
-    void     Press(unsigned VirtualKey, bool Exact, uint64_t NowUs);   // a press or repeat event at NowUs
-    void     Release(unsigned VirtualKey);                             // the key is up now
-    void     Update(uint64_t NowUs);                                   // the time IsDown answers for
-    bool     IsDown(unsigned VirtualKey) const;                        // held at the last Update or Press; Shift, Control, Alt also by either side
-    void     ReleaseAll();                                             // every key up (focus lost, resumed)
-    void     ForgetExact(uint64_t NowUs);                              // exactly held keys fall back to a first hold from NowUs
-    uint64_t GetRepeatGapUs() const { return m_RepeatGapUs; }          // the autorepeat gap last measured, 0 before any
-    uint32_t GetPressCount(unsigned VirtualKey) const;                 // new presses of the key so far (wraps); Shift, Control, Alt of both sides
-    uint64_t GetLearnedDelayUs() const { return m_LearnedDelayUs; }    // the terminal's autorepeat delay, 0 until learned
-    uint64_t GetLearnedRateUs() const { return m_LearnedRateUs; }      // the terminal's autorepeat gap, 0 until learned
+    // a press or repeat event at NowUs
+    void     Press(unsigned VirtualKey, bool Exact, uint64_t NowUs);
+    // the key is up now
+    void     Release(unsigned VirtualKey);
+    // the time IsDown answers for
+    void     Update(uint64_t NowUs);
+    // held at the last Update or Press; Shift, Control, Alt also by either side
+    bool     IsDown(unsigned VirtualKey) const;
+    // every key up (focus lost, resumed)
+    void     ReleaseAll();
+    // exactly held keys fall back to a first hold from NowUs
+    void     ForgetExact(uint64_t NowUs);
+    // the autorepeat gap last measured, 0 before any
+    uint64_t GetRepeatGapUs() const { return m_RepeatGapUs; }
+    // new presses of the key so far (wraps); Shift, Control, Alt of both sides
+    uint32_t GetPressCount(unsigned VirtualKey) const;
+    // the terminal's autorepeat delay, 0 until learned
+    uint64_t GetLearnedDelayUs() const { return m_LearnedDelayUs; }
+    // the terminal's autorepeat gap, 0 until learned
+    uint64_t GetLearnedRateUs() const { return m_LearnedRateUs; }
 
 private:
     struct SHeldKey

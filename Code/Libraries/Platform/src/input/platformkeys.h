@@ -18,9 +18,12 @@ class IKeyStateSource
 {
 public:
     virtual ~IKeyStateSource() {}
-    virtual void Poll() = 0;                                   // takes in pending input; called once before a frame's reads
-    virtual bool IsKeyDown(unsigned VirtualKey) const = 0;     // true while the key (0 to 255) is held
-    virtual void ReadKeys(SKeySnapshot& Keys) const = 0;       // every key at once, as IsKeyDown answers: one call a frame
+    // takes in pending input; called once before a frame's reads
+    virtual void Poll() = 0;
+    // true while the key (0 to 255) is held
+    virtual bool IsKeyDown(unsigned VirtualKey) const = 0;
+    // every key at once, as IsKeyDown answers: one call a frame
+    virtual void ReadKeys(SKeySnapshot& Keys) const = 0;
 };
 
 // Every key of Source through its own IsKeyDown, bound when compiled rather than looked up per key:
@@ -32,6 +35,9 @@ void ReadEachKey(const TSource& Source, SKeySnapshot& Keys)
         Keys.m_Down[Key] = Source.TSource::IsKeyDown(Key);
 }
 
-void             SetKeyStateSource(IKeyStateSource* pSource);   // installs the source (null: every key up)
-IKeyStateSource* GetKeyStateSource();                           // the installed source, or null
-void             PlatformReadKeys(SKeySnapshot* pKeys);         // polls the installed source once, then reads every key in one call (all up without one)
+// installs the source (null: every key up)
+void             SetKeyStateSource(IKeyStateSource* pSource);
+// the installed source, or null
+IKeyStateSource* GetKeyStateSource();
+// polls the installed source once, then reads every key in one call (all up without one)
+void             PlatformReadKeys(SKeySnapshot* pKeys);

@@ -11,5 +11,7 @@
 //     saved copy    ->  standard error   what the program writes, until the last restore
 #pragma once
 
-void MuteStandardError();      // descriptor 2 to /dev/null until the matching restore; mutes nest, from any thread
-void RestoreStandardError();   // undoes one mute; the last puts descriptor 2 back
+// descriptor 2 to /dev/null until the matching restore; mutes nest, from any thread
+void MuteStandardError();
+// undoes one mute; the last puts descriptor 2 back
+void RestoreStandardError();

@@ -10,6 +10,9 @@
 
 #include <cstddef>
 
-size_t WriteUntilRefused(int Fd, const void* pBytes, size_t Count);   // the bytes written before done or refused; errno says why when short
-bool   WriteAll(int Fd, const void* pBytes, size_t Count);            // true when all Count bytes were written
-bool   WriteAllText(int Fd, const char* pText);                       // WriteAll of a zero-terminated text
+// the bytes written before done or refused; errno says why when short
+size_t WriteUntilRefused(int Fd, const void* pBytes, size_t Count);
+// true when all Count bytes were written
+bool   WriteAll(int Fd, const void* pBytes, size_t Count);
+// WriteAll of a zero-terminated text
+bool   WriteAllText(int Fd, const char* pText);

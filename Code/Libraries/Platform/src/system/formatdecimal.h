@@ -5,4 +5,5 @@
 // holds Size bytes, and returns the text's length. When the text and its zero do not fit, writes
 // only the zero (if Size allows) and returns 0. Allocates nothing, takes no lock and ignores the
 // locale, so signal handlers and the assertion path can use it.
-unsigned FormatDecimal(char* pOut, unsigned Size, long long Value);   // length of the text written, 0 when it did not fit
+// length of the text written, 0 when it did not fit
+unsigned FormatDecimal(char* pOut, unsigned Size, long long Value);

@@ -9,8 +9,13 @@
 
 typedef void (*TextOutputHandler)(const char* pText);
 
-void PlatformStandardOutput(const char* pText);                          // writes a text to standard output
-void PlatformDebugOutput(const char* pText);                             // hands a text to the debugger output
-void PlatformStandardError(const char* pText);                           // writes a text to standard error at once, even while the sound libraries have it muted
-TextOutputHandler SetStandardOutputHandler(TextOutputHandler Handler);   // replaces the writer (null: default); returns the previous one
-TextOutputHandler SetDebugOutputHandler(TextOutputHandler Handler);      // replaces the writer (null: default); returns the previous one
+// writes a text to standard output
+void PlatformStandardOutput(const char* pText);
+// hands a text to the debugger output
+void PlatformDebugOutput(const char* pText);
+// writes a text to standard error at once, even while the sound libraries have it muted
+void PlatformStandardError(const char* pText);
+// replaces the writer (null: default); returns the previous one
+TextOutputHandler SetStandardOutputHandler(TextOutputHandler Handler);
+// replaces the writer (null: default); returns the previous one
+TextOutputHandler SetDebugOutputHandler(TextOutputHandler Handler);

@@ -12,12 +12,19 @@
 #include <cstddef>
 #include <cstdio>
 
-void  PlatformOpenStandardFiles();                                                        // opens the null device on standard input, output and error where they are closed
-FILE* PlatformOpenStream(const char* pPath, const char* pMode);                           // fopen that never waits: a FIFO reads as empty, and one nothing reads is not opened to write
-FILE* PlatformOpenRegularFile(const char* pPath, char* pError, unsigned ErrorSize);       // a regular file opened to read bytes; null with a reason (errno as for a read)
+// opens the null device on standard input, output and error where they are closed
+void  PlatformOpenStandardFiles();
+// fopen that never waits: a FIFO reads as empty, and one nothing reads is not opened to write
+FILE* PlatformOpenStream(const char* pPath, const char* pMode);
+// a regular file opened to read bytes; null with a reason (errno as for a read)
+FILE* PlatformOpenRegularFile(const char* pPath, char* pError, unsigned ErrorSize);
+// a regular file's bytes plus a 0 (delete[]); null with a reason
 char* PlatformReadWholeFile(const char* pPath, size_t Largest, size_t* pSize,
-                            char* pError, unsigned ErrorSize);                            // a regular file's bytes plus a 0 (delete[]); null with a reason
-bool  PlatformCheckOutputFile(const char* pPath, char* pError, unsigned ErrorSize);       // true when the file could be written; an existing one is left as it is
+                            char* pError, unsigned ErrorSize);
+// true when the file could be written; an existing one is left as it is
+bool  PlatformCheckOutputFile(const char* pPath, char* pError, unsigned ErrorSize);
+// replaces the file's bytes; false with a reason when a write or the close failed
 bool  PlatformWriteWholeFile(const char* pPath, const void* pBytes, size_t Size,
-                             char* pError, unsigned ErrorSize);                           // replaces the file's bytes; false with a reason when a write or the close failed
-bool  PlatformIsSameFile(const char* pPath1, const char* pPath2);                         // true when both name one existing file (its device and inode)
+                             char* pError, unsigned ErrorSize);
+// true when both name one existing file (its device and inode)
+bool  PlatformIsSameFile(const char* pPath1, const char* pPath2);

@@ -16,6 +16,9 @@ enum EMessageBoxResult
 
 typedef EMessageBoxResult (*MessageBoxHandler)(const char* pText, const char* pCaption);
 
-EMessageBoxResult PlatformMessageBox(const char* pText, const char* pCaption);   // blocks until answered
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler Handler);               // installs a handler (null: default); returns the previous one
-EMessageBoxResult PlatformDefaultAnswer();                                       // the answer QUARNIX_ASSERT_ANSWER names (ignore by default)
+// blocks until answered
+EMessageBoxResult PlatformMessageBox(const char* pText, const char* pCaption);
+// installs a handler (null: default); returns the previous one
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler Handler);
+// the answer QUARNIX_ASSERT_ANSWER names (ignore by default)
+EMessageBoxResult PlatformDefaultAnswer();

@@ -8,5 +8,7 @@
 
 #include <cstdint>
 
-void PlatformNotePause();                        // a pause ends now (async-signal-safe on POSIX)
-bool PlatformTakePause(uint64_t* pEndCounter);   // the timer count the latest untaken pause ended at; false when none
+// a pause ends now (async-signal-safe on POSIX)
+void PlatformNotePause();
+// the timer count the latest untaken pause ended at; false when none
+bool PlatformTakePause(uint64_t* pEndCounter);

@@ -10,7 +10,12 @@
 
 #include <cstdint>
 
-bool PlatformScreenOpen(char* pError, unsigned ErrorSize);   // false with a reason when there is no screen to take
-bool PlatformScreenStartKeys();                              // the screen's keys become the live key source; false when not open
-void PlatformScreenClose();                                  // gives the screen back; again: nothing
-bool PlatformScreenWaitForInput(uint64_t Counter);           // waits until the timer reaches Counter or the screen's input arrives; true when input ended it early
+// false with a reason when there is no screen to take
+bool PlatformScreenOpen(char* pError, unsigned ErrorSize);
+// the screen's keys become the live key source; false when not open
+bool PlatformScreenStartKeys();
+// gives the screen back; again: nothing
+void PlatformScreenClose();
+// waits until the timer reaches Counter or the screen's input arrives; true when input ended it
+// early
+bool PlatformScreenWaitForInput(uint64_t Counter);

@@ -3,4 +3,5 @@
 
 #include <cstdint>
 
-void PlatformSleepUntil(uint64_t Counter);   // returns once PlatformTimerCounter has reached Counter (at once if it has)
+// returns once PlatformTimerCounter has reached Counter (at once if it has)
+void PlatformSleepUntil(uint64_t Counter);

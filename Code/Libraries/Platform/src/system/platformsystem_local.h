@@ -7,8 +7,13 @@
 
 #include "platformmessagebox.h"
 
-void PlatformWriteStandardOutput(const char* pText);                 // the default writer of standard output
-void PlatformWriteStandardError(const char* pText);                  // the default writer of standard error
-void PlatformWriteDebugger(const char* pText);                       // hands a text to an attached debugger, where the system has such a channel
-bool PlatformAppendToFile(const char* pName, const char* pText);     // appends a text to a file, creating it; false when it cannot be opened or is a FIFO or socket
-bool PlatformAskPerson(const char* pText, const char* pCaption, EMessageBoxResult* pResult);   // the system's own question; false when nobody could answer
+// the default writer of standard output
+void PlatformWriteStandardOutput(const char* pText);
+// the default writer of standard error
+void PlatformWriteStandardError(const char* pText);
+// hands a text to an attached debugger, where the system has such a channel
+void PlatformWriteDebugger(const char* pText);
+// appends a text to a file, creating it; false when it cannot be opened or is a FIFO or socket
+bool PlatformAppendToFile(const char* pName, const char* pText);
+// the system's own question; false when nobody could answer
+bool PlatformAskPerson(const char* pText, const char* pCaption, EMessageBoxResult* pResult);

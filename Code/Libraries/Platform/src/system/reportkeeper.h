@@ -13,8 +13,10 @@ class ReportKeeper
 public:
     static constexpr unsigned kSize = 64 * 1024;
 
-    void KeepStandardText(const char* pText);   // keeps a text meant for standard output
-    void KeepDebugText(const char* pText);      // keeps a debugger text unless it repeats the last standard one
+    // keeps a text meant for standard output
+    void KeepStandardText(const char* pText);
+    // keeps a debugger text unless it repeats the last standard one
+    void KeepDebugText(const char* pText);
 
     const char*   GetText() const { return m_Text; }             // what was kept, zero-terminated
     unsigned      GetLength() const { return m_Length; }         // its length in bytes

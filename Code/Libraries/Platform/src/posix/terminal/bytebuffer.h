@@ -10,14 +10,22 @@ public:
     ByteBuffer() {}
     ~ByteBuffer();
 
-    void        Reserve(unsigned Capacity);              // makes room for Capacity bytes in all
-    void        Append(const char* pBytes, unsigned Count);   // adds bytes at the end
-    void        AppendText(const char* pText);           // adds a zero-terminated text without its terminator
-    void        AppendByte(char Byte);                   // adds one byte
-    void        AppendNumber(unsigned Value);            // adds the decimal digits of Value
-    void        Truncate(unsigned Size);                 // drops everything after the first Size bytes
-    void        Consume(unsigned Count);                 // drops the first Count bytes, moving the rest down
-    void        Clear() { m_Size = 0; }                  // empties the buffer, keeping its capacity
+    // makes room for Capacity bytes in all
+    void        Reserve(unsigned Capacity);
+    // adds bytes at the end
+    void        Append(const char* pBytes, unsigned Count);
+    // adds a zero-terminated text without its terminator
+    void        AppendText(const char* pText);
+    // adds one byte
+    void        AppendByte(char Byte);
+    // adds the decimal digits of Value
+    void        AppendNumber(unsigned Value);
+    // drops everything after the first Size bytes
+    void        Truncate(unsigned Size);
+    // drops the first Count bytes, moving the rest down
+    void        Consume(unsigned Count);
+    // empties the buffer, keeping its capacity
+    void        Clear() { m_Size = 0; }
     const char* GetData() const { return m_pData; }
     unsigned    GetSize() const { return m_Size; }
 

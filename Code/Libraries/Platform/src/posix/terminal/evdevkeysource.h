@@ -16,15 +16,18 @@ public:
     EvdevKeySource();
     ~EvdevKeySource() override;
 
-    bool Open(const char* pDevice);   // that device, or every keyboard in /dev/input when null; false when none can be read
-    void Close();                     // closes every device; all keys up
+    // that device, or every keyboard in /dev/input when null; false when none can be read
+    bool Open(const char* pDevice);
+    // closes every device; all keys up
+    void Close();
     bool IsOpen() const { return m_DeviceCount > 0; }
 
     void Poll() override;                                  // reads the key bitmaps of all devices
     bool IsKeyDown(unsigned VirtualKey) const override;    // held on any device at the last Poll
     void ReadKeys(SKeySnapshot& Keys) const override;     // every key at once
 
-    static unsigned MapLinuxKeyCode(unsigned Code);        // a Linux key code (below 128) to a virtual-key code, 0 when none
+    // a Linux key code (below 128) to a virtual-key code, 0 when none
+    static unsigned MapLinuxKeyCode(unsigned Code);
 
 private:
     EvdevKeySource(const EvdevKeySource&) = delete;

@@ -17,9 +17,12 @@ public:
 
     explicit KeyByteReader(int Fd) : m_Fd(Fd) {}
 
-    void ReadWaiting(KeyInputParser& Parser, uint64_t NowUs, IKeyInputSink& Sink);   // every waiting byte through the parser
-    bool WaitForInput(int TimeoutMs);     // blocks until input is waiting or the time passed; true when waiting
-    bool IsOpen() const { return m_Open; }   // more input may come
+    // every waiting byte through the parser
+    void ReadWaiting(KeyInputParser& Parser, uint64_t NowUs, IKeyInputSink& Sink);
+    // blocks until input is waiting or the time passed; true when waiting
+    bool WaitForInput(int TimeoutMs);
+    // more input may come
+    bool IsOpen() const { return m_Open; }
     int  GetFd() const { return m_Fd; }
 
 private:

@@ -34,19 +34,31 @@ public:
     explicit KeyProtocol(const SKeyInputSettings& Settings);
     virtual ~KeyProtocol() {}
 
-    void StartAsking(uint64_t NowUs);                    // asks the terminal, or settles it from the setting
-    void Advance(uint64_t NowUs);                        // an unanswered question has its answer: absent; win32-input-mode on when due
-    bool OnProtocolReply(const SKeyInputReply& Reply);   // takes a reply in; true when a push turned out to bring no releases
-    void StopAsking();                                   // still asking: the protocol is absent
-    void EnterScreen();                                  // after entering the alternate screen
-    void LeaveScreen();                                  // before leaving it
+    // asks the terminal, or settles it from the setting
+    void StartAsking(uint64_t NowUs);
+    // an unanswered question has its answer: absent; win32-input-mode on when due
+    void Advance(uint64_t NowUs);
+    // takes a reply in; true when a push turned out to bring no releases
+    bool OnProtocolReply(const SKeyInputReply& Reply);
+    // still asking: the protocol is absent
+    void StopAsking();
+    // after entering the alternate screen
+    void EnterScreen();
+    // before leaving it
+    void LeaveScreen();
     EKeyProtocolState GetProtocolState() const { return m_Protocol; }
-    uint64_t GetTimeLeftUs(uint64_t NowUs) const;        // how much longer the question waits for its answer, 0 when its time is up
-    bool IsReportingReleases() const;                    // pushed and the terminal confirmed release events
-    bool IsProtocolPushed() const { return m_Pushed != 0; }   // safe in a signal handler
-    void NoteProtocolPopped() { m_Pushed = 0; }               // safe in a signal handler, after it wrote kKeyProtocolPop
-    bool IsWin32ModeOn() const { return m_Win32On != 0; }     // safe in a signal handler
-    void NoteWin32ModeOff() { m_Win32On = 0; }                // safe in a signal handler, after it wrote kWin32InputModeOff
+    // how much longer the question waits for its answer, 0 when its time is up
+    uint64_t GetTimeLeftUs(uint64_t NowUs) const;
+    // pushed and the terminal confirmed release events
+    bool IsReportingReleases() const;
+    // safe in a signal handler
+    bool IsProtocolPushed() const { return m_Pushed != 0; }
+    // safe in a signal handler, after it wrote kKeyProtocolPop
+    void NoteProtocolPopped() { m_Pushed = 0; }
+    // safe in a signal handler
+    bool IsWin32ModeOn() const { return m_Win32On != 0; }
+    // safe in a signal handler, after it wrote kWin32InputModeOff
+    void NoteWin32ModeOff() { m_Win32On = 0; }
 
 protected:
     // The bytes for the terminal, in order.

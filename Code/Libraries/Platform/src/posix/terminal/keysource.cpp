@@ -171,8 +171,9 @@ void KeySource::Settle()
     if (Signal)
     {
         m_Signal(Signal);
+        // back from a stop: releases were lost while the shell had the terminal
         if (Signal == SIGTSTP)
-            ReleaseAllKeys();   // back from a stop: releases were lost while the shell had the terminal
+            ReleaseAllKeys();
     }
 }
 
@@ -195,8 +196,9 @@ void KeySource::OnKeyInput(const SKeyInputEvent& Event)
         ReleaseAllKeys();
         break;
     case EKIET_Reply:
+        // the push brought no releases: exact keys are guesses again
         if (OnProtocolReply(Event.m_Reply))
-            m_State.ForgetExact(m_NowUs);   // the push brought no releases: exact keys are guesses again
+            m_State.ForgetExact(m_NowUs);
         if (m_ReplyHandler)
             m_ReplyHandler(Event.m_Reply, m_pReplyContext);
         break;
@@ -215,7 +217,8 @@ void KeySource::OnKey(const SKeyInputEvent& Event)
     // Under the protocol the escaped forms carry releases, and key records always do; plain bytes
     // never do, and the modifier bits of a plain byte are the only sign of a held modifier
     const bool Exact = Event.m_Record || (Event.m_Escaped && IsReportingReleases());
-    const bool Repeat = Event.m_Record && m_State.IsDown(VirtualKey);   // records repeat as further downs
+    // records repeat as further downs
+    const bool Repeat = Event.m_Record && m_State.IsDown(VirtualKey);
     m_State.Press(VirtualKey, Exact, m_NowUs);
     if (!Exact)
     {

@@ -67,24 +67,38 @@ public:
     bool IsKeyDown(unsigned VirtualKey) const override;
     void ReadKeys(SKeySnapshot& Keys) const override;   // every key at once, as IsKeyDown answers
 
-    void SetReplyHandler(KeyReplyHandler Handler, void* pContext);   // receives every terminal reply (DA1, mode and cursor reports ...)
-    void SetSignalFunction(KeySignalFunction Signal);                // what Ctrl+C and Ctrl+Z do (null: raise)
-    void SetClock(KeyClockFunction Clock);                           // microsecond clock (null: the monotonic timer)
+    // receives every terminal reply (DA1, mode and cursor reports ...)
+    void SetReplyHandler(KeyReplyHandler Handler, void* pContext);
+    // what Ctrl+C and Ctrl+Z do (null: raise)
+    void SetSignalFunction(KeySignalFunction Signal);
+    // microsecond clock (null: the monotonic timer)
+    void SetClock(KeyClockFunction Clock);
 
-    void StartDetection();                    // asks the terminal about the protocol (or settles it from QUARNIX_KEYS)
-    bool WaitForDetection();                  // blocks until answered or QUARNIX_KEYS_DETECT_MS passed; true when present
-    const char* DescribeMode() const;         // "keyboard protocol", "autorepeat hold", "input devices" ...
+    // asks the terminal about the protocol (or settles it from QUARNIX_KEYS)
+    void StartDetection();
+    // blocks until answered or QUARNIX_KEYS_DETECT_MS passed; true when present
+    bool WaitForDetection();
+    // "keyboard protocol", "autorepeat hold", "input devices" ...
+    const char* DescribeMode() const;
 
-    void OnScreenEntered();                   // after entering the alternate screen: push the flags if supported; all keys up
-    void OnScreenLeaving();                   // before leaving it: pop the flags if pushed; all keys up
+    // after entering the alternate screen: push the flags if supported; all keys up
+    void OnScreenEntered();
+    // before leaving it: pop the flags if pushed; all keys up
+    void OnScreenLeaving();
 
-    void UseX11Keymap(IX11Keymap* pKeymap);   // takes key state from this display while focused (takes ownership; null: none)
-    bool IsUsingX11() const;                  // the X11 key state answers (no protocol or records, X still trusted)
+    // takes key state from this display while focused (takes ownership; null: none)
+    void UseX11Keymap(IX11Keymap* pKeymap);
+    // the X11 key state answers (no protocol or records, X still trusted)
+    bool IsUsingX11() const;
 
-    void ReleaseAllKeys();                                          // every key up now (focus lost, resumed after a stop)
-    void FeedBytes(const unsigned char* pBytes, unsigned Length);   // input read by someone else, as if Poll had read it
-    bool TakeKeyPress(unsigned* pVirtualKey);                       // the oldest press not taken yet (for a blocking question box)
-    bool WaitForInput(int TimeoutMs);                               // blocks until input is waiting or the time passed; true when waiting
+    // every key up now (focus lost, resumed after a stop)
+    void ReleaseAllKeys();
+    // input read by someone else, as if Poll had read it
+    void FeedBytes(const unsigned char* pBytes, unsigned Length);
+    // the oldest press not taken yet (for a blocking question box)
+    bool TakeKeyPress(unsigned* pVirtualKey);
+    // blocks until input is waiting or the time passed; true when waiting
+    bool WaitForInput(int TimeoutMs);
 
 protected:
     // The bytes for the terminal (queries, flags), in order: here written to the input descriptor.

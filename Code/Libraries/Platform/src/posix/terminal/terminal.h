@@ -60,10 +60,17 @@
 
 #include <cstdint>
 
-bool     TerminalOpen(char* pError, unsigned ErrorSize);   // false with a reason when there is no terminal to take
-void     TerminalClose();                                  // gives the terminal back and writes the kept reports; again: nothing
-bool     TerminalIsActive();                               // the game's screen is up
-int      TerminalInputDescriptor();                        // where key bytes arrive (poll, then read: a read waits for one byte); -1 when not open
-void     TerminalWrite(const char* pBytes, unsigned Count); // sends bytes (queries, modes) in order behind any pending frame
-void     TerminalSetInput(ITerminalInput* pInput);         // the key input told of the screen and the box's reads (null: none)
-bool     TerminalWaitForInput(uint64_t Counter);           // sleeps until the timer count, or until input is waiting (true); only sleeps when not open
+// false with a reason when there is no terminal to take
+bool     TerminalOpen(char* pError, unsigned ErrorSize);
+// gives the terminal back and writes the kept reports; again: nothing
+void     TerminalClose();
+// the game's screen is up
+bool     TerminalIsActive();
+// where key bytes arrive (poll, then read: a read waits for one byte); -1 when not open
+int      TerminalInputDescriptor();
+// sends bytes (queries, modes) in order behind any pending frame
+void     TerminalWrite(const char* pBytes, unsigned Count);
+// the key input told of the screen and the box's reads (null: none)
+void     TerminalSetInput(ITerminalInput* pInput);
+// sleeps until the timer count, or until input is waiting (true); only sleeps when not open
+bool     TerminalWaitForInput(uint64_t Counter);

@@ -48,13 +48,19 @@ struct STerminalState
     bool                  m_OwnOutputFd = false;
     struct termios        m_SavedSettings = {};
     struct termios        m_RawSettings = {};
-    volatile sig_atomic_t m_Active = 0;            // raw mode and the alternate screen are up
-    volatile sig_atomic_t m_Suspended = 0;         // given back for Ctrl+Z, to be set up again
-    volatile sig_atomic_t m_ResizePending = 0;     // SIGWINCH seen
-    volatile sig_atomic_t m_RepaintPending = 0;    // the screen was set up again behind the presenter's back
-    volatile sig_atomic_t m_SetUpInputPending = 0; // the screen was set up again; the key input is still to hear of it
+    // raw mode and the alternate screen are up
+    volatile sig_atomic_t m_Active = 0;
+    // given back for Ctrl+Z, to be set up again
+    volatile sig_atomic_t m_Suspended = 0;
+    // SIGWINCH seen
+    volatile sig_atomic_t m_ResizePending = 0;
+    // the screen was set up again behind the presenter's back
+    volatile sig_atomic_t m_RepaintPending = 0;
+    // the screen was set up again; the key input is still to hear of it
+    volatile sig_atomic_t m_SetUpInputPending = 0;
     ITerminalInput*       m_pInput = nullptr;
-    int                   m_SizeBeforeColumns = 0; // window size to ask back for, 0: none was changed
+    // window size to ask back for, 0: none was changed
+    int                   m_SizeBeforeColumns = 0;
     int                   m_SizeBeforeRows = 0;
     TerminalConsole*      m_pConsole = nullptr;
     TerminalPresenter*    m_pPresenter = nullptr;
@@ -66,29 +72,43 @@ extern STerminalState g_Terminal;
 //----------------------------------------------------------------------------------
 // terminalsignals.cpp (async-signal-safe)
 //----------------------------------------------------------------------------------
-bool     WriteWaiting(int Fd, const void* pBytes, size_t Count, int TimeoutMs);   // writes everything, waiting for a full terminal up to TimeoutMs in all; false when it gave up
-void     WriteTextWaiting(int Fd, const char* pText);           // WriteWaiting of a text, up to the give-back timeout
-void     WriteSizeRequest(int Fd, int Columns, int Rows);       // asks an xterm-like terminal for a window of that size
-void     SetUpScreen();                                         // raw mode and the game's screen
-void     GiveBackScreen();                                      // the screen and settings as they were; nothing when not up
-void     InstallSignalHandlers();                               // the handlers that give the terminal back, suspend and resume
-void     RestoreSignalHandlers();                               // the handlers of before
+// writes everything, waiting for a full terminal up to TimeoutMs in all; false when it gave up
+bool     WriteWaiting(int Fd, const void* pBytes, size_t Count, int TimeoutMs);
+// WriteWaiting of a text, up to the give-back timeout
+void     WriteTextWaiting(int Fd, const char* pText);
+// asks an xterm-like terminal for a window of that size
+void     WriteSizeRequest(int Fd, int Columns, int Rows);
+// raw mode and the game's screen
+void     SetUpScreen();
+// the screen and settings as they were; nothing when not up
+void     GiveBackScreen();
+// the handlers that give the terminal back, suspend and resume
+void     InstallSignalHandlers();
+// the handlers of before
+void     RestoreSignalHandlers();
 
 //----------------------------------------------------------------------------------
 // terminal.cpp
 //----------------------------------------------------------------------------------
-void     ReadTerminalSize(int* pColumns, int* pRows);           // the terminal's size in cells, 0 x 0 when unknown
-void     NoteScreenChanges();                                   // takes in a resize or a set-up done behind the presenter's back
+// the terminal's size in cells, 0 x 0 when unknown
+void     ReadTerminalSize(int* pColumns, int* pRows);
+// takes in a resize or a set-up done behind the presenter's back
+void     NoteScreenChanges();
 
 //----------------------------------------------------------------------------------
 // terminalreports.cpp
 //----------------------------------------------------------------------------------
-void     StartKeepingReports();                                 // report texts are kept while the screen is up
-void     StopKeepingReports();                                  // the report writers of before
-void     WriteKeptReports();                                    // the kept texts to standard output, then forgotten (async-signal-safe)
+// report texts are kept while the screen is up
+void     StartKeepingReports();
+// the report writers of before
+void     StopKeepingReports();
+// the kept texts to standard output, then forgotten (async-signal-safe)
+void     WriteKeptReports();
 
 //----------------------------------------------------------------------------------
 // terminalassertbox.cpp
 //----------------------------------------------------------------------------------
-void     StartAskingInBox();                                    // failed checks ask in a box over the picture while it is up
-void     StopAskingInBox();                                     // the message box of before
+// failed checks ask in a box over the picture while it is up
+void     StartAskingInBox();
+// the message box of before
+void     StopAskingInBox();

@@ -27,12 +27,17 @@ struct SRgb
     unsigned char m_Blue;
 };
 
-extern const SRgb kConsolePalette[16];         // the classic palette: console colour index (0 to 15) to RGB
-extern const SRgb kModernConsolePalette[16];   // the modern palette, in the same order
+// the classic palette: console colour index (0 to 15) to RGB
+extern const SRgb kConsolePalette[16];
+// the modern palette, in the same order
+extern const SRgb kModernConsolePalette[16];
 
-unsigned AnsiColorIndex(unsigned ConsoleColor);      // 0 to 15 console order to 0 to 15 ANSI order (bright at 8)
-unsigned ForegroundSgr(unsigned ConsoleColor);       // 30-37 or 90-97
-unsigned BackgroundSgr(unsigned ConsoleColor);       // 40-47 or 100-107
+// 0 to 15 console order to 0 to 15 ANSI order (bright at 8)
+unsigned AnsiColorIndex(unsigned ConsoleColor);
+// 30-37 or 90-97
+unsigned ForegroundSgr(unsigned ConsoleColor);
+// 40-47 or 100-107
+unsigned BackgroundSgr(unsigned ConsoleColor);
 
 // SGR parameters (without "ESC [" and "m") setting the foreground and/or background of a colour
 // nibble pair; returns the length written into pOut (at most 40 bytes, not terminated).

@@ -7,5 +7,7 @@
 // up, and every key goes up after the assertion box has read the input.
 #pragma once
 
-bool        TerminalKeysStart();      // false when the terminal is not open
-const char* TerminalKeysDescribe();   // what key input the terminal gets ("keyboard protocol", "autorepeat hold" ...)
+// false when the terminal is not open
+bool        TerminalKeysStart();
+// what key input the terminal gets ("keyboard protocol", "autorepeat hold" ...)
+const char* TerminalKeysDescribe();

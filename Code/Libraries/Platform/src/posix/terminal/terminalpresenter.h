@@ -30,17 +30,26 @@ public:
     TerminalPresenter();
     ~TerminalPresenter();
 
-    void SetColorMode(ETerminalColorMode Mode);        // a change repaints everything
-    void SetPalette(const SRgb* pPalette);             // true colour's 16 values (default kConsolePalette, kept, not copied); a change repaints
-    void SetTerminalSize(int Columns, int Rows);       // 0 x 0 for unknown (taken as large enough); a change repaints everything
-    void SetCentred(bool Centred);                     // a larger terminal shows the picture in its middle (default: top-left); repaints
-    void SetSpareRows(int Rows);                       // bottom rows a terminal too short for them may leave out (default 0); repaints
-    void SetSizeHint(const char* pLine);               // a line under the request for a larger window (kept, not copied); null: none
-    void Invalidate();                                 // the screen is unknown now: the next present repaints everything
-    bool Present(const SCharInfo* pCells, int Columns, int Rows, ByteBuffer* pOut);   // appends the bytes; false when nothing changed
+    // a change repaints everything
+    void SetColorMode(ETerminalColorMode Mode);
+    // true colour's 16 values (default kConsolePalette, kept, not copied); a change repaints
+    void SetPalette(const SRgb* pPalette);
+    // 0 x 0 for unknown (taken as large enough); a change repaints everything
+    void SetTerminalSize(int Columns, int Rows);
+    // a larger terminal shows the picture in its middle (default: top-left); repaints
+    void SetCentred(bool Centred);
+    // bottom rows a terminal too short for them may leave out (default 0); repaints
+    void SetSpareRows(int Rows);
+    // a line under the request for a larger window (kept, not copied); null: none
+    void SetSizeHint(const char* pLine);
+    // the screen is unknown now: the next present repaints everything
+    void Invalidate();
+    // appends the bytes; false when nothing changed
+    bool Present(const SCharInfo* pCells, int Columns, int Rows, ByteBuffer* pOut);
 
     ETerminalColorMode GetColorMode() const { return m_ColorMode; }
-    bool IsShowingSizeMessage() const { return m_ShowingSizeMessage; }   // the last present asked for a larger window
+    // the last present asked for a larger window
+    bool IsShowingSizeMessage() const { return m_ShowingSizeMessage; }
 
 private:
     TerminalPresenter(const TerminalPresenter&) = delete;
@@ -52,7 +61,8 @@ private:
     void AppendMove(const SCharInfo* pCells, int Columns, int X, int Y, ByteBuffer* pOut);
     void AppendColors(unsigned Glyph, unsigned Attribute, ByteBuffer* pOut);
 
-    uint16_t*          m_pShown = nullptr;     // glyph << 8 | attribute per cell of the picture on screen
+    // glyph << 8 | attribute per cell of the picture on screen
+    uint16_t*          m_pShown = nullptr;
     int                m_ShownColumns = 0;
     int                m_ShownRows = 0;
     bool               m_ShownValid = false;   // m_pShown matches the screen
@@ -62,7 +72,8 @@ private:
     bool               m_Centred = false;
     int                m_SpareRows = 0;
     const char*        m_pSizeHint = nullptr;
-    int                m_Left = 0;              // terminal column and row of the picture's top-left cell
+    // terminal column and row of the picture's top-left cell
+    int                m_Left = 0;
     int                m_Top = 0;
     int                m_CursorX = -1;          // -1: unknown
     int                m_CursorY = -1;

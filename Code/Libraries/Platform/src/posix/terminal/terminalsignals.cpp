@@ -26,7 +26,8 @@ static const char kCancel[] = "\x18";
 // The last question of a run: every terminal answers it (CSI row ; column R), after the answers to
 // everything asked before it.
 static const char kPositionQuery[] = "\x1b[6n";
-static const int  kAnswerWaitMs = 200;   // the longest the give-back waits for answers still on their way
+// the longest the give-back waits for answers still on their way
+static const int  kAnswerWaitMs = 200;
 static const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH,
                                SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 static const int kSignalCount = int(sizeof(kSignals) / sizeof(kSignals[0]));

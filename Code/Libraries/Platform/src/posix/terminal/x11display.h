@@ -17,14 +17,16 @@
 class X11Display : public IX11Keymap
 {
 public:
-    static X11Display* Open(const char* pDisplayName, unsigned long Window);   // null when libX11 or the display cannot be had; Window 0: the active window
+    // null when libX11 or the display cannot be had; Window 0: the active window
+    static X11Display* Open(const char* pDisplayName, unsigned long Window);
 
     ~X11Display() override;
 
     bool     QueryKeys(unsigned char Keys[kKeymapBytes]) override;
     unsigned KeysymToKeycode(unsigned long Keysym) override;
     bool     HasFocus() override;
-    unsigned long GetWindow() const { return m_Window; }   // the terminal's window, 0 when none was found
+    // the terminal's window, 0 when none was found
+    unsigned long GetWindow() const { return m_Window; }
 
 private:
     struct SFunctions;

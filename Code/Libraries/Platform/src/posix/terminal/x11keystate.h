@@ -21,9 +21,12 @@ public:
     static constexpr unsigned kKeymapBytes = 32;   // one bit per X keycode, 0 to 255
 
     virtual ~IX11Keymap() {}
-    virtual bool     QueryKeys(unsigned char Keys[kKeymapBytes]) = 0;   // the bits of the keys down now; false when the display cannot answer
-    virtual unsigned KeysymToKeycode(unsigned long Keysym) = 0;         // the keycode that gives the keysym, 0 when none
-    virtual bool     HasFocus() = 0;                                    // the terminal's window has the keyboard focus now
+    // the bits of the keys down now; false when the display cannot answer
+    virtual bool     QueryKeys(unsigned char Keys[kKeymapBytes]) = 0;
+    // the keycode that gives the keysym, 0 when none
+    virtual unsigned KeysymToKeycode(unsigned long Keysym) = 0;
+    // the terminal's window has the keyboard focus now
+    virtual bool     HasFocus() = 0;
 };
 
 class X11KeyState
@@ -32,13 +35,20 @@ public:
     explicit X11KeyState(IX11Keymap* pKeymap);   // takes ownership; reads the keyboard mapping once
     ~X11KeyState();
 
-    void     Poll();                                      // reads the focus and the keymap
-    bool     IsDown(unsigned VirtualKey) const;           // down at the last Poll (up while unfocused); Shift, Control, Alt of either side
-    uint32_t GetPressCount(unsigned VirtualKey) const;    // presses seen so far: rises between polls and noted taps
-    void     NotePress(unsigned VirtualKey);              // the terminal sent a press: a tap when the keymap never saw the key down
-    bool     IsFocused() const { return m_Focused; }      // the focus at the last Poll
-    bool     IsReadable() const { return m_Readable; }    // false once the display stopped answering
-    unsigned GetMappedKeys() const { return m_MappedKeys; }   // key codes that got a keycode
+    // reads the focus and the keymap
+    void     Poll();
+    // down at the last Poll (up while unfocused); Shift, Control, Alt of either side
+    bool     IsDown(unsigned VirtualKey) const;
+    // presses seen so far: rises between polls and noted taps
+    uint32_t GetPressCount(unsigned VirtualKey) const;
+    // the terminal sent a press: a tap when the keymap never saw the key down
+    void     NotePress(unsigned VirtualKey);
+    // the focus at the last Poll
+    bool     IsFocused() const { return m_Focused; }
+    // false once the display stopped answering
+    bool     IsReadable() const { return m_Readable; }
+    // key codes that got a keycode
+    unsigned GetMappedKeys() const { return m_MappedKeys; }
 
 private:
     X11KeyState(const X11KeyState&) = delete;
@@ -47,10 +57,14 @@ private:
     void SetDown(unsigned VirtualKey, bool Down);
 
     IX11Keymap*   m_pKeymap;
-    unsigned char m_KeycodeToKey[256];               // virtual-key code of each X keycode, 0 for none
-    bool          m_Down[kNumVirtualKeys];           // at the last Poll
-    bool          m_DownBefore[kNumVirtualKeys];     // at the Poll before
-    bool          m_Tapped[kNumVirtualKeys];         // noted since the last Poll
+    // virtual-key code of each X keycode, 0 for none
+    unsigned char m_KeycodeToKey[256];
+    // at the last Poll
+    bool          m_Down[kNumVirtualKeys];
+    // at the Poll before
+    bool          m_DownBefore[kNumVirtualKeys];
+    // noted since the last Poll
+    bool          m_Tapped[kNumVirtualKeys];
     uint32_t      m_Presses[kNumVirtualKeys];
     bool          m_Focused = false;
     bool          m_Readable = true;

@@ -16,14 +16,19 @@
 class WinConsole : public MemoryConsole
 {
 public:
-    bool Take(char* pError, unsigned ErrorSize);   // saves what Restore gives back, hides the cursor, sets raw input
-    void Restore();                                // buffer size, window, cells, cursor and input mode as they were
+    // saves what Restore gives back, hides the cursor, sets raw input
+    bool Take(char* pError, unsigned ErrorSize);
+    // buffer size, window, cells, cursor and input mode as they were
+    void Restore();
     HANDLE GetInputHandle() const { return m_Input; }
 
-    bool SetWindowInfo(const SSmallRect& Window) override;        // SetConsoleWindowInfo, absolute
-    bool SetScreenBufferSize(SCoord Size) override;               // SetConsoleScreenBufferSize, and the memory copy
+    // SetConsoleWindowInfo, absolute
+    bool SetWindowInfo(const SSmallRect& Window) override;
+    // SetConsoleScreenBufferSize, and the memory copy
+    bool SetScreenBufferSize(SCoord Size) override;
+    // the memory copy, then all of it to the console
     bool WriteOutput(const SCharInfo* pBuffer, SCoord BufferSize, SCoord BufferCoord,
-                     const SSmallRect& WriteRegion) override;     // the memory copy, then all of it to the console
+                     const SSmallRect& WriteRegion) override;
 
 private:
     void Present();
@@ -37,5 +42,6 @@ private:
     std::vector<CHAR_INFO>     m_SavedCells;       // the window's cells before the game
     std::vector<CHAR_INFO>     m_MessageCells;     // the size request, at the window's size
     bool                       m_Taken = false;
-    std::mutex                 m_Lock;             // the control handler gives back from a thread of its own
+    // the control handler gives back from a thread of its own
+    std::mutex                 m_Lock;
 };

@@ -9,7 +9,10 @@
 class AsyncKeySource : public IKeyStateSource
 {
 public:
-    void Poll() override;                                 // nothing to take in: each query asks the system
-    bool IsKeyDown(unsigned VirtualKey) const override;   // bit 15 of GetAsyncKeyState
-    void ReadKeys(SKeySnapshot& Keys) const override;    // every key at once
+    // nothing to take in: each query asks the system
+    void Poll() override;
+    // bit 15 of GetAsyncKeyState
+    bool IsKeyDown(unsigned VirtualKey) const override;
+    // every key at once
+    void ReadKeys(SKeySnapshot& Keys) const override;
 };

@@ -13,7 +13,8 @@ class ConsoleKeySource : public IKeyStateSource
 public:
     explicit ConsoleKeySource(void* InputHandle);   // the console input handle (STD_INPUT_HANDLE)
 
-    void Poll() override;                            // reads every pending input event without waiting
+    // reads every pending input event without waiting
+    void Poll() override;
     bool IsKeyDown(unsigned VirtualKey) const override;
     void ReadKeys(SKeySnapshot& Keys) const override;   // every key at once
 

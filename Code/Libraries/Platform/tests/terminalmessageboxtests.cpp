@@ -36,7 +36,7 @@ const char kReport[] = "Assertion failed: \"m_hConsoleOutput\" ()\nin ASCIIRende
 } // namespace
 
 // Legacy bytes and keyboard-protocol events both answer; releases, pastes and replies do not.
-TEST(TerminalBoxInput, ReadsAnswersFromEitherEncoding)
+TEST(TerminalMessageBox, ReadsAnswersFromEitherEncoding)
 {
     struct SCase
     {

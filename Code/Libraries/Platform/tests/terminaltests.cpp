@@ -199,6 +199,38 @@ TEST(Terminal, SetsUpPresentsAndGivesBack)
     EXPECT_TRUE(Child.SettingsAsBefore());
 }
 
+// Opening the terminal sets the screen up by itself; a window request afterwards only asks for
+// that size, and closing asks for the size of before.
+TEST(Terminal, OpenSetsUpTheScreenAndWindowRequestsOnlyAskForSize)
+{
+    PtyChild Child;
+    ASSERT_TRUE(Child.Start([] {
+        char Error[128];
+        if (!TerminalOpen(Error, sizeof(Error)) || !TerminalIsActive())
+            return 10;
+        WaitForGo();
+        SSmallRect Window = {0, 0, 99, 29};
+        PlatformSetConsoleWindowInfo(PlatformGetStdConsoleOutput(), &Window);
+        WaitForGo();
+        TerminalClose();
+        return 0;
+    }));
+    ASSERT_TRUE(Child.WaitFor(kSetUp));
+    EXPECT_TRUE(Child.IsRaw());
+
+    Child.Send("g");
+    ASSERT_TRUE(Child.WaitFor("\x1b[8;30;100t"));
+    Child.ReadAvailable(100);
+    EXPECT_EQ(Child.m_Output.find(kSetUp, Child.m_Seen), std::string::npos) << "set up once only";
+
+    Child.Send("g");
+    ASSERT_TRUE(Child.WaitFor(kGiveBack));
+    ASSERT_TRUE(Child.WaitFor("\x1b[8;25;80t"));
+    const int Status = Child.Finish();
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    EXPECT_TRUE(Child.SettingsAsBefore());
+}
+
 // Termination signals give the terminal back and end the process by the same signal.
 TEST(Terminal, GivesBackOnTerminationSignals)
 {

@@ -22,18 +22,17 @@ static void RaiseSignal(int Signal)
 KeySource::KeySource(int InputFd, const SKeyInputSettings& Settings)
     : KeyProtocol(Settings)
     , m_Reader(InputFd)
-    , m_Settings(Settings)
     , m_Parser(Settings.m_EscapeTimeoutUs)
     , m_State(Settings)
 {
     m_Signal = RaiseSignal;
     m_Clock = ReadMonotonicMicroseconds;
-    if (m_Settings.m_Mode == EKSM_Evdev)
-        m_UseEvdev = m_Evdev.Open(m_Settings.m_pEvdevDevice);
-    if (ShouldTryX11Keys(m_Settings))
+    if (Settings.m_Mode == EKSM_Evdev)
+        m_UseEvdev = m_Evdev.Open(Settings.m_pEvdevDevice);
+    if (ShouldTryX11Keys(Settings))
     {
-        X11Display* pDisplay = X11Display::Open(m_Settings.m_pDisplayName, m_Settings.m_X11Window);
-        if (pDisplay && (pDisplay->GetWindow() || m_Settings.m_Mode == EKSM_X11))
+        X11Display* pDisplay = X11Display::Open(Settings.m_pDisplayName, Settings.m_X11Window);
+        if (pDisplay && (pDisplay->GetWindow() || Settings.m_Mode == EKSM_X11))
             UseX11Keymap(pDisplay);
         else
             delete pDisplay;

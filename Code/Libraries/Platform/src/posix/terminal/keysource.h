@@ -118,7 +118,6 @@ private:
     X11KeyState* GetTrustedX11() const { return m_X11Trusted ? m_pX11 : nullptr; }
 
     KeyByteReader         m_Reader;
-    SKeyInputSettings     m_Settings;
     KeyInputParser        m_Parser;
     KeyInputState         m_State;
     KeyFrameLatch         m_Frame;

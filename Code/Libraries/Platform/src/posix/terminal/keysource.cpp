@@ -105,7 +105,8 @@ void KeySource::TakeInput()
     Settle();
 }
 
-// What this frame sees of each key: its state now, or a press that came and went since the last frame.
+// What this frame sees of each key: its state now, or a press that came and went since the last
+// frame.
 void KeySource::LatchFrame()
 {
     if (m_pX11 && !m_X11Trusted)

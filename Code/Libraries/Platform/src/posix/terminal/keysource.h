@@ -16,12 +16,12 @@
 // hold rule in one KeyInputState, the X11 key state, or evdev; keyframelatch makes each frame's
 // snapshot. The terminal reaches it through terminalkeys (the ITerminalInput of terminalinput.h).
 //
-//   KeySource Keys(TtyFd, ReadKeyInputSettings());   // bytes it sends go to TtyFd (Send overrides)
-//   Keys.StartDetection();                         // sends kKeyProtocolQuery
-//   Keys.WaitForDetection();                       // up to QUARNIX_KEYS_DETECT_MS (optional: Poll settles it too)
+//   KeySource Keys(TtyFd, ReadKeyInputSettings());  // its bytes go to TtyFd (Send overrides)
+//   Keys.StartDetection();                          // sends kKeyProtocolQuery
+//   Keys.WaitForDetection();                        // up to QUARNIX_KEYS_DETECT_MS (or: Poll)
 //   SetKeyStateSource(&Keys);
-//   ... enter the alternate screen ...  Keys.OnScreenEntered();      // pushes the flags when supported
-//   ... before leaving it ...           Keys.OnScreenLeaving();      // pops them
+//   ... enter the alternate screen ...  Keys.OnScreenEntered();   // pushes the flags if known
+//   ... before leaving it ...           Keys.OnScreenLeaving();   // pops them
 //
 // In a signal handler (write() only), see keyprotocol.h. After a resume call OnScreenEntered()
 // again (it pushes and clears held keys).

@@ -8,7 +8,8 @@
 class ITerminalInput
 {
 public:
-    // the screen was set up again after a stop (at the next present): push the keyboard protocol again, all keys up
+    // the screen was set up again after a stop (heard at the next present): push the keyboard
+    // protocol again, all keys up
     virtual void OnScreenSetUp() = 0;
     // before every give-back, inside signal handlers too, so write(Fd) only: pop the protocol
     virtual void OnScreenGivingBack(int Fd) = 0;

@@ -12,9 +12,9 @@
 // that would really play, whatever its header says.
 #pragma once
 
-#include "handlepool.h"
 #include "mixer.h"
 #include "mixervalues.h"
+#include "voicemixer.h"
 
 // How long a sound plays: the frames its decoder gives, at its own rate.
 struct SSoundMeasure
@@ -50,7 +50,19 @@ struct SSilentVoice
     long long m_Position = 0;                  // in 1/kPositionOne of a frame of its sound
 };
 
-class SilentMixer : public IMixer
+// Groups and reverbs are kept only so that their handles behave as the other mixers' do.
+struct SSilentGroup
+{
+    MixerDSP m_DSP = 0;
+};
+
+struct SSilentDSP
+{
+    MixerGroup m_Group = 0;
+    float m_Parameters[ERP_Count] = {};
+};
+
+class SilentMixer : public VoiceMixer<SSilentVoice, SSilentSound, SSilentGroup, SSilentDSP>
 {
 public:
     static constexpr int kPositionBits = 12;                    // the resampler's fraction bits
@@ -59,7 +71,6 @@ public:
     SilentMixer();
     ~SilentMixer() override;
 
-    bool Init(int MaxChannels) override;                                        // MaxChannels voices; no device
     void Update(float ElapsedSeconds) override;                                 // playing channels move on by the frames owed; ended ones noted
 
     MixerSound CreateSampleSound(const void* pData, unsigned int NumBytes,
@@ -67,24 +78,10 @@ public:
     MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset,
                                  unsigned int Length, bool Looping) override;   // measured; the file is not kept open
     void ReleaseSound(MixerSound Sound) override;                               // frees its voices
-    unsigned int GetSoundLength(MixerSound Sound) override;                     // frames over the sample rate
-    MixerChannel PlaySound(MixerSound Sound, bool Paused) override;             // a free voice, or the oldest one taken over
-    int GetChannelsPlaying() override;                                          // voices not found ended by the last Update
-    void SetChannelPaused(MixerChannel Channel, bool Paused) override;          // a paused channel stands still
-    bool GetChannelPaused(MixerChannel Channel) override;                       // as last set
-    bool IsChannelPlaying(MixerChannel Channel) override;                       // not found ended by the last Update
-    void StopChannel(MixerChannel Channel) override;                            // frees the voice
-    void SetChannelVolume(MixerChannel Channel, float Volume) override;         // nothing to hear
-    void SetChannelPan(MixerChannel Channel, float Pan) override;               // nothing to hear
-    void SetChannelGroup(MixerChannel Channel, MixerGroup Group) override;      // remembered, changes nothing
-    unsigned int GetChannelPosition(MixerChannel Channel) override;             // frames passed, round a loop, over the rate
     long long GetChannelFrame(MixerChannel Channel);                            // frames passed, round a loop; 0 for no channel
 
-    MixerGroup CreateChannelGroup(const char* pName) override;                  // a handle and nothing else
     void ReleaseChannelGroup(MixerGroup Group) override;                        // its voices go back to no group
-    MixerDSP CreateReverbDSP() override;                                        // a handle and nothing else
     void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // nothing to hear
-    void SetDSPParameter(MixerDSP DSP, int Index, float Value) override;        // nothing to hear
     void ReleaseDSP(MixerDSP DSP) override;                                     // frees the handle
     bool HasOutputFailed() override { return false; }                           // never: it writes no file
 
@@ -92,15 +89,21 @@ private:
     SilentMixer(const SilentMixer&);
     SilentMixer& operator=(const SilentMixer&);
 
-    MixerSound AddSound(const SSoundMeasure& Measure, bool IsStream, bool Looping);   // a measured sound's handle
-    SSilentVoice* FindVoice(MixerChannel Channel);                              // the live voice a channel names; frees it when ended
-    void FreeVoice(SSilentVoice& Voice);                                        // its handle goes stale
+    // No device: voices, volume, pan, groups and reverbs are records and nothing more.
+    bool OpenOutput(int) override { return true; }
+    bool MakeVoice(SSilentVoice&) override { return true; }
+    void StartVoice(SSilentVoice& Voice, SSilentSound& Sound, long long StartFrame) override;   // from the start
+    void StopVoice(SSilentVoice& Voice) override;                               // back to the start
+    void ApplyPaused(SSilentVoice&) override {}                                 // Update reads m_Paused
+    void ApplyVolume(SSilentVoice&, float) override {}
+    void ApplyPan(SSilentVoice&, float) override {}
+    void ApplyGroup(SSilentVoice&) override {}
+    long long ChannelFrame(SSilentVoice& Voice) override;                       // frames passed, round a loop
+    long long SoundFrames(const SSilentSound& Sound) override { return Sound.m_Measure.m_NumFrames; }
+    int SoundRate(const SSilentSound& Sound) override { return Sound.m_Measure.m_SampleRate; }
+    void ApplyDSP(SSilentDSP&) override {}
 
-    bool m_Initialised;
+    MixerSound AddSound(const SSoundMeasure& Measure, bool IsStream, bool Looping);   // a measured sound's handle
+
     MixerClock m_Clock;
-    HandlePool<SSilentVoice> m_Voices;
-    unsigned long long m_PlayCount;            // orders voices by start, for taking over the oldest
-    HandlePool<SSilentSound> m_Sounds;
-    HandlePool<MixerDSP> m_Groups;             // each group's item is unused: only the handle counts
-    HandlePool<MixerGroup> m_DSPs;             // likewise
 };

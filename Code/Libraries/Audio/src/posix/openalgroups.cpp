@@ -7,7 +7,6 @@
 #include "openalmixer_local.h"
 
 #include <cmath>
-#include <cstring>
 
 static float MillibelsToGain(float Millibels)
 {
@@ -64,16 +63,13 @@ void OpenALMixer::ClearGroupEffect(MixerGroup Group)
     ApplyRoutingToGroup(Group);
 }
 
-void OpenALMixer::SetChannelGroup(MixerChannel Channel, MixerGroup Group)
+// A group's slot is made when its first voice joins.
+void OpenALMixer::ApplyGroup(SALVoice& Voice)
 {
-    SALVoice* pVoice = FindVoice(Channel);
-    if (!pVoice)
-        return;
-    SALGroup* pGroup = m_Groups.Find(Group);
-    pVoice->m_Group = pGroup ? Group : 0;
+    SALGroup* pGroup = m_Groups.Find(Voice.m_Group);
     if (pGroup && !pGroup->m_Slot && m_HasEffects)
         MakeGroupSlot(*pGroup);
-    ApplyRouting(*pVoice);
+    ApplyRouting(Voice);
 }
 
 // The group's slot, holding its reverb when it has one; without a slot the group stays silent.
@@ -91,23 +87,15 @@ void OpenALMixer::MakeGroupSlot(SALGroup& Group)
         alAuxiliaryEffectSloti(Group.m_Slot, AL_EFFECTSLOT_EFFECT, ALint(pDSP->m_Effect));
 }
 
-MixerGroup OpenALMixer::CreateChannelGroup(const char*)
+void OpenALMixer::MakeGroup(SALGroup& Group)
 {
-    if (!UseContext())
-        return 0;
-    MixerGroup Handle = m_Groups.Make();
-    SALGroup* pGroup = m_Groups.Find(Handle);
-    if (!pGroup)
-        return 0;
-    pGroup->m_DSP = 0;
-    pGroup->m_Slot = 0;
-    return Handle;
+    Group.m_Slot = 0;
 }
 
 void OpenALMixer::ReleaseChannelGroup(MixerGroup Group)
 {
     SALGroup* pGroup = m_Groups.Find(Group);
-    if (!pGroup || !UseContext())
+    if (!pGroup || !UseOutput())
         return;
     // A slot that sources still send to cannot be deleted.
     ForVoicesInGroup(m_Voices, Group, [this](SALVoice& Voice) {
@@ -125,27 +113,17 @@ void OpenALMixer::ReleaseChannelGroup(MixerGroup Group)
     m_Groups.Free(Group);
 }
 
-MixerDSP OpenALMixer::CreateReverbDSP()
+void OpenALMixer::MakeDSP(SALDSP& DSP)
 {
-    if (!UseContext())
-        return 0;
-    MixerDSP Handle = m_DSPs.Make();
-    SALDSP* pDSP = m_DSPs.Find(Handle);
-    if (!pDSP)
-        return 0;
-    pDSP->m_Group = 0;
-    pDSP->m_Effect = 0;
-    pDSP->m_DryFilter = 0;
-    memcpy(pDSP->m_Parameters, kDefaultReverbParameters, sizeof(kDefaultReverbParameters));
-    if (m_HasEffects)
-    {
-        alGenEffects(1, &pDSP->m_Effect);
-        alEffecti(pDSP->m_Effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
-        alGenFilters(1, &pDSP->m_DryFilter);
-        alFilteri(pDSP->m_DryFilter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
-        ApplyDSP(*pDSP);
-    }
-    return Handle;
+    DSP.m_Effect = 0;
+    DSP.m_DryFilter = 0;
+    if (!m_HasEffects)
+        return;
+    alGenEffects(1, &DSP.m_Effect);
+    alEffecti(DSP.m_Effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
+    alGenFilters(1, &DSP.m_DryFilter);
+    alFilteri(DSP.m_DryFilter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+    ApplyDSP(DSP);
 }
 
 // Loads the parameters into the effect and the dry filter, then hands both on again: a slot
@@ -182,7 +160,7 @@ void OpenALMixer::AddGroupDSP(MixerGroup Group, MixerDSP DSP)
 {
     SALGroup* pGroup = m_Groups.Find(Group);
     SALDSP* pDSP = m_DSPs.Find(DSP);
-    if (!pGroup || !pDSP || !UseContext())
+    if (!pGroup || !pDSP || !UseOutput())
         return;
     MixerGroup Left = LinkGroupDSP(m_Groups, m_DSPs, Group, DSP);
     if (Left)
@@ -190,19 +168,10 @@ void OpenALMixer::AddGroupDSP(MixerGroup Group, MixerDSP DSP)
     ApplyDSP(*pDSP);
 }
 
-void OpenALMixer::SetDSPParameter(MixerDSP DSP, int Index, float Value)
-{
-    SALDSP* pDSP = m_DSPs.Find(DSP);
-    if (!pDSP || Index < 0 || Index >= ERP_Count || !UseContext())
-        return;
-    pDSP->m_Parameters[Index] = Value;
-    ApplyDSP(*pDSP);
-}
-
 void OpenALMixer::ReleaseDSP(MixerDSP DSP)
 {
     SALDSP* pDSP = m_DSPs.Find(DSP);
-    if (!pDSP || !UseContext())
+    if (!pDSP || !UseOutput())
         return;
     MixerGroup Left = UnlinkDSP(m_Groups, *pDSP);
     if (Left)

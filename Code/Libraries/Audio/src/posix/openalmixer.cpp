@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 static const int kRenderBlockFrames = 1024;     // streams refill between blocks of a long loopback render
-static const int kMaxGroups = 4;
-static const int kMaxDSPs = 4;
 
 // Only one context is current per process; every entry point makes its own current first. An Init
 // run on a thread of its own sets it there; its caller reads it only once that thread has ended.
 static void* s_CurrentContext = nullptr;
+
+template class VoiceMixer<SALVoice, SALSound, SALGroup, SALDSP, IResumingMixer>;
 
 void PrintAudioMessage(const char* pFormat, const char* pDetail)
 {
@@ -81,11 +81,6 @@ OpenALMixer::OpenALMixer(EMixerOutput Output, const char* pWavFile)
     , m_Device(nullptr)
     , m_Context(nullptr)
     , m_HasEffects(false)
-    , m_Voices(HandlePool<SALVoice>::kMaxSlots)
-    , m_PlayCount(0)
-    , m_Sounds(HandlePool<SALSound>::kMaxSlots)
-    , m_Groups(kMaxGroups)
-    , m_DSPs(kMaxDSPs)
     , m_Clock()
     , m_RenderBuffer(new float[kRenderBlockFrames * 2])
     , m_RenderCallback(nullptr)
@@ -112,7 +107,7 @@ OpenALMixer::~OpenALMixer()
 void OpenALMixer::CloseDevice()
 {
     RemoveLiveMixer(this);
-    if (UseContext())
+    if (UseOutput())
     {
         for (int i = 0; i < m_Voices.GetNumSlots(); ++i)
             if (m_Voices.IsLive(i))
@@ -141,9 +136,10 @@ void OpenALMixer::CloseDevice()
         m_Device = nullptr;
     }
     m_Voices.Clear();
+    m_Initialised = false;
 }
 
-bool OpenALMixer::UseContext()
+bool OpenALMixer::UseOutput()
 {
     if (!m_Context)
         return false;
@@ -235,15 +231,8 @@ void ReportNoSoundDevice()
     s_Told = true;
 }
 
-bool OpenALMixer::Init(int MaxChannels)
+bool OpenALMixer::OpenOutput(int MaxChannels)
 {
-    if (m_Context)
-        return false;
-    if (MaxChannels < 0)
-        MaxChannels = 0;
-    if (MaxChannels > HandlePool<SALVoice>::kMaxSlots)
-        MaxChannels = HandlePool<SALVoice>::kMaxSlots;
-
     if (m_Output != EMO_Loopback && !OpenDevice(MaxChannels))
     {
         // The device only: the caller, which may have run this on a thread of its own, says so.
@@ -256,39 +245,32 @@ bool OpenALMixer::Init(int MaxChannels)
         PlatformDebugOutput("Audio: the loopback device could not be opened; nothing will play.\n");
         return false;
     }
-    UseContext();
+    UseOutput();
     alDistanceModel(AL_NONE);
     m_HasEffects = alcIsExtensionPresent(static_cast<ALCdevice*>(m_Device), "ALC_EXT_EFX") == ALC_TRUE;
-
-    for (int i = 0; i < MaxChannels; ++i)
-    {
-        ALuint Source = 0;
-        alGetError();
-        alGenSources(1, &Source);
-        if (alGetError() != AL_NO_ERROR)
-            break;
-        alSourcei(Source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(Source, AL_POSITION, 0.0f, 0.0f, -1.0f);
-        alSourcef(Source, AL_ROLLOFF_FACTOR, 0.0f);
-        int Index = m_Voices.Add();
-        SALVoice& Voice = m_Voices.At(Index);
-        Voice.m_Source = Source;
-        Voice.m_Index = Index;
-    }
     if (m_pWavFileName)
         OpenWavFile(m_pWavFileName);
     m_pWavFileName = nullptr;
     return true;
 }
 
+bool OpenALMixer::MakeVoice(SALVoice& Voice)
+{
+    ALuint Source = 0;
+    alGetError();
+    alGenSources(1, &Source);
+    if (alGetError() != AL_NO_ERROR)
+        return false;
+    alSourcei(Source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(Source, AL_POSITION, 0.0f, 0.0f, -1.0f);
+    alSourcef(Source, AL_ROLLOFF_FACTOR, 0.0f);
+    Voice.m_Source = Source;
+    return true;
+}
+
 bool OpenALMixer::IsLoopback() const
 {
     return m_IsLoopback;
-}
-
-int OpenALMixer::GetNumVoices() const
-{
-    return m_Voices.GetNumSlots();
 }
 
 void OpenALMixer::SetRenderCallback(MixerRenderCallback Callback, void* pUserData)
@@ -395,7 +377,7 @@ void OpenALMixer::FailWavFile()
 
 void OpenALMixer::Update(float ElapsedSeconds)
 {
-    if (!UseContext())
+    if (!UseOutput())
         return;
     if (m_IsLoopback)
     {

@@ -18,10 +18,10 @@
 // until it has returned.
 #pragma once
 
-#include "handlepool.h"
 #include "mixer.h"
 #include "mixervalues.h"
 #include "resumingmixer.h"
+#include "voicemixer.h"
 
 enum EMixerOutput
 {
@@ -62,7 +62,10 @@ void ConvertReverbParameters(const float* pParameters, SEFXReverb& Reverb);
 // Says on the debug output, once per run, that no sound device opened; from the main thread only.
 void ReportNoSoundDevice();
 
-class OpenALMixer : public IResumingMixer
+// The voice rules are compiled once, in openalmixer.cpp, where the records are complete.
+extern template class VoiceMixer<SALVoice, SALSound, SALGroup, SALDSP, IResumingMixer>;
+
+class OpenALMixer : public VoiceMixer<SALVoice, SALSound, SALGroup, SALDSP, IResumingMixer>
 {
 public:
     static const int kSampleRate = MixerClock::kSampleRate;   // output rate of the loopback device
@@ -71,7 +74,6 @@ public:
     ~OpenALMixer() override;                                                    // closes the device and the WAV file
 
     // openalmixer.cpp: the device and the frame
-    bool Init(int MaxChannels) override;                                        // the device, else (not EMO_DeviceOnly) the loopback device; one source per voice
     void Update(float ElapsedSeconds) override;                                 // loopback: renders the time; refills streams, notes ended voices
 
     // openalvoices.cpp: sounds, and the voices that play them
@@ -80,31 +82,16 @@ public:
     MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset,
                                  unsigned int Length, bool Looping) override;   // the file kept open, decoded as it plays on one voice
     void ReleaseSound(MixerSound Sound) override;                               // frees its voices, buffers and file
-    unsigned int GetSoundLength(MixerSound Sound) override;                     // frames over the sample rate
-    MixerChannel PlaySound(MixerSound Sound, bool Paused) override;             // a free voice, or the oldest one taken over
     MixerChannel PlaySoundFrom(MixerSound Sound, bool Paused,
                                long long StartFrame) override;                  // as PlaySound, the source's offset or the stream's decoder set first
-    int GetChannelsPlaying() override;                                          // voices not found ended by the last Update
-    void SetChannelPaused(MixerChannel Channel, bool Paused) override;          // pauses or plays the source
-    bool GetChannelPaused(MixerChannel Channel) override;                       // as last set
-    bool IsChannelPlaying(MixerChannel Channel) override;                       // not found ended by the last Update
-    void StopChannel(MixerChannel Channel) override;                            // rewinds and frees the voice
-    void SetChannelVolume(MixerChannel Channel, float Volume) override;         // the source's gain
-    void SetChannelPan(MixerChannel Channel, float Pan) override;               // the source's place on a circle round the listener
-    unsigned int GetChannelPosition(MixerChannel Channel) override;             // the source's offset, plus what a stream has played
 
     // openalgroups.cpp: the effect group and its reverb
-    void SetChannelGroup(MixerChannel Channel, MixerGroup Group) override;      // sends to the group's slot, or to none
-    MixerGroup CreateChannelGroup(const char* pName) override;                  // its effect slot waits for its first voice
     void ReleaseChannelGroup(MixerGroup Group) override;                        // its voices sent nowhere, its slot deleted
-    MixerDSP CreateReverbDSP() override;                                        // an EAX reverb and a dry-level filter
     void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // the reverb into the group's slot
-    void SetDSPParameter(MixerDSP DSP, int Index, float Value) override;        // converted, and handed on at once
     void ReleaseDSP(MixerDSP DSP) override;                                     // taken out of its slot and deleted
 
     // openalmixer.cpp: the loopback device's output
     bool IsLoopback() const;                                                    // true when Update renders the mix
-    int GetNumVoices() const;                                                   // voices made by Init
     void SetRenderCallback(MixerRenderCallback Callback, void* pUserData);      // loopback only; null stops it
     bool OpenWavFile(const char* pFilename);                                    // loopback only: also writes the mix as 16-bit stereo WAV
     bool HasOutputFailed() override;                                            // the WAV file could not be opened, or a write to it failed
@@ -115,38 +102,43 @@ private:
     OpenALMixer& operator=(const OpenALMixer&);
 
     // openalmixer.cpp: the device and its context
-    bool UseContext();                                                          // makes this mixer's context current; false without one
+    bool UseOutput() override;                                                  // makes this mixer's context current; false without one
+    bool OpenOutput(int MaxChannels) override;                                  // the device, else (not EMO_DeviceOnly) the loopback device
+    bool MakeVoice(SALVoice& Voice) override;                                   // a source, placed in front of the listener
     bool OpenDevice(int MaxChannels);                                           // the default sound device
     bool OpenLoopbackDevice(int MaxChannels);                                   // the loopback device, fixed stereo float output
     void RenderFrames(int NumFrames);                                           // loopback: mixes and hands on NumFrames frames
     void FailWavFile();                                                         // reports a failed WAV write, closes the file and cuts it to whole frames
 
     // openalvoices.cpp: voices, sounds and streams
-    SALVoice* FindVoice(MixerChannel Channel);                                  // the live voice a channel names; frees it when ended
-    SALVoice& TakeVoice();                                                      // a free voice, or the one that started longest ago, freed
+    void StartVoice(SALVoice& Voice, SALSound& Sound, long long StartFrame) override;   // a sample at its offset, a stream from its decoder
+    void StopVoice(SALVoice& Voice) override;                                   // rewinds the source and takes its buffers back
+    void ApplyPaused(SALVoice& Voice) override;                                 // pauses or plays the source
+    void ApplyVolume(SALVoice& Voice, float Volume) override;                   // the source's gain
+    void ApplyPan(SALVoice& Voice, float Pan) override;                         // the source's place on a circle round the listener
+    long long ChannelFrame(SALVoice& Voice) override;                           // the source's offset, plus what a stream has played
+    long long SoundFrames(const SALSound& Sound) override;
+    int SoundRate(const SALSound& Sound) override;
     bool QueryEnded(SALVoice& Voice);                                           // ended as OpenAL says now
-    void FreeVoice(SALVoice& Voice);                                            // rewinds and empties the voice; its handle goes stale
     void StartStream(SALVoice& Voice, SALSound& Sound, long long StartFrame);   // queues a stream's first buffers from StartFrame on
     void RefillStream(SALVoice& Voice, SALSound& Sound);                        // requeues the buffers played since
     void RefillStreams();                                                       // every playing stream
 
     // openalgroups.cpp: the effect group and its reverb
+    void ApplyGroup(SALVoice& Voice) override;                                  // sends to the group's slot (made on first use), or to none
+    void MakeGroup(SALGroup& Group) override;                                   // its effect slot waits for its first voice
+    void MakeDSP(SALDSP& DSP) override;                                         // an EAX reverb and a dry-level filter
+    void ApplyDSP(SALDSP& DSP) override;                                        // loads the parameters into OpenAL's effect and filter
     void ApplyRouting(SALVoice& Voice);                                         // sends the voice through its group's effect, or not
     void ApplyRoutingToGroup(MixerGroup Group);                                 // every voice of the group
     void MakeGroupSlot(SALGroup& Group);                                        // the group's effect slot, with its reverb in it
     void ClearGroupEffect(MixerGroup Group);                                    // a group its reverb left: empty slot, voices sent straight
-    void ApplyDSP(SALDSP& DSP);                                                 // loads the parameters into OpenAL's effect and filter
 
     EMixerOutput m_Output;
     bool m_IsLoopback;
     void* m_Device;                       // ALCdevice
     void* m_Context;                      // ALCcontext
     bool m_HasEffects;                    // EFX present
-    HandlePool<SALVoice> m_Voices;        // one per source made by Init
-    unsigned long long m_PlayCount;       // orders voices by start, for stealing the oldest
-    HandlePool<SALSound> m_Sounds;
-    HandlePool<SALGroup> m_Groups;
-    HandlePool<SALDSP> m_DSPs;
     MixerClock m_Clock;                   // loopback: the frames owed to each Update
     float* m_RenderBuffer;
     MixerRenderCallback m_RenderCallback;

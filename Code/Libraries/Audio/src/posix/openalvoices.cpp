@@ -9,7 +9,7 @@
 
 MixerSound OpenALMixer::CreateSampleSound(const void* pData, unsigned int NumBytes, bool Looping)
 {
-    if (!UseContext() || !pData || NumBytes == 0)
+    if (!UseOutput() || !pData || NumBytes == 0)
         return 0;
     MixerSound Handle = m_Sounds.Make();
     SALSound* pSound = m_Sounds.Find(Handle);
@@ -28,7 +28,7 @@ MixerSound OpenALMixer::CreateSampleSound(const void* pData, unsigned int NumByt
 
 MixerSound OpenALMixer::CreateStreamSound(const char* pPath, unsigned int FileOffset, unsigned int Length, bool Looping)
 {
-    if (!UseContext() || !pPath || Length == 0)
+    if (!UseOutput() || !pPath || Length == 0)
         return 0;
     char Reason[128];
     FILE* pFile = PlatformOpenRegularFile(pPath, Reason, sizeof(Reason));
@@ -63,7 +63,7 @@ MixerSound OpenALMixer::CreateStreamSound(const char* pPath, unsigned int FileOf
 void OpenALMixer::ReleaseSound(MixerSound Sound)
 {
     SALSound* pSound = m_Sounds.Find(Sound);
-    if (!pSound || !UseContext())
+    if (!pSound || !UseOutput())
         return;
     for (int i = 0; i < m_Voices.GetNumSlots(); ++i)
         if (m_Voices.At(i).m_Sound == pSound)
@@ -81,12 +81,14 @@ void OpenALMixer::ReleaseSound(MixerSound Sound)
     m_Sounds.Free(Sound);
 }
 
-unsigned int OpenALMixer::GetSoundLength(MixerSound Sound)
+long long OpenALMixer::SoundFrames(const SALSound& Sound)
 {
-    SALSound* pSound = m_Sounds.Find(Sound);
-    if (!pSound || pSound->m_SampleRate <= 0 || pSound->m_NumFrames <= 0)
-        return 0;
-    return unsigned((pSound->m_NumFrames * 1000) / pSound->m_SampleRate);
+    return Sound.m_NumFrames;
+}
+
+int OpenALMixer::SoundRate(const SALSound& Sound)
+{
+    return Sound.m_SampleRate;
 }
 
 // ---- streams ----
@@ -108,11 +110,9 @@ static bool QueueStreamBuffer(SALSound& Sound, ALuint Source, ALuint Buffer, sho
 // its position reads from where it began; one that cannot get there has nothing more to play.
 void OpenALMixer::StartStream(SALVoice& Voice, SALSound& Sound, long long StartFrame)
 {
-    if (Sound.m_StreamVoice)
-        FreeVoice(*Sound.m_StreamVoice);
+    MoveStreamTo(Voice);
     if (Sound.m_Looping && Sound.m_NumFrames > 0)
         StartFrame %= Sound.m_NumFrames;
-    Sound.m_StreamVoice = &Voice;
     const bool Reached = sf_seek(Sound.m_Decoder, StartFrame, SEEK_SET) >= 0;
     Sound.m_EndOfData = !Reached && StartFrame > 0;
     Sound.m_FramesUnqueued = StartFrame;
@@ -172,7 +172,7 @@ bool OpenALMixer::QueryEnded(SALVoice& Voice)
     return Voice.m_Sound->m_EndOfData && Processed == Queued;
 }
 
-void OpenALMixer::FreeVoice(SALVoice& Voice)
+void OpenALMixer::StopVoice(SALVoice& Voice)
 {
     // Rewound, not stopped: a source later held paused must read initial, not ended.
     alSourceRewind(Voice.m_Source);
@@ -182,135 +182,76 @@ void OpenALMixer::FreeVoice(SALVoice& Voice)
         Voice.m_Group = 0;
         ApplyRouting(Voice);
     }
-    ReleaseVoiceSlot(m_Voices, Voice);
 }
 
 // Channel states advance only in Update, so that every query between two updates sees the same
 // state, whatever the device's own mixing thread has done meanwhile.
-SALVoice* OpenALMixer::FindVoice(MixerChannel Channel)
-{
-    if (!UseContext())
-        return nullptr;
-    return FindPlayingVoice(m_Voices, Channel, [this](SALVoice& Voice) { FreeVoice(Voice); });
-}
-
-SALVoice& OpenALMixer::TakeVoice()
-{
-    return TakeOldestVoice(m_Voices, [this](SALVoice& Voice) { FreeVoice(Voice); });
-}
-
-MixerChannel OpenALMixer::PlaySound(MixerSound Sound, bool Paused)
-{
-    return PlaySoundFrom(Sound, Paused, 0);
-}
-
 MixerChannel OpenALMixer::PlaySoundFrom(MixerSound Sound, bool Paused, long long StartFrame)
 {
-    SALSound* pSound = m_Sounds.Find(Sound);
-    if (!pSound || m_Voices.GetNumSlots() == 0 || !UseContext())
-        return 0;
-    SALVoice& Voice = TakeVoice();
-    Voice.m_Sound = pSound;
-    Voice.m_Paused = Paused;
-    Voice.m_StartOrder = ++m_PlayCount;
+    return StartChannel(Sound, Paused, StartFrame);
+}
+
+void OpenALMixer::StartVoice(SALVoice& Voice, SALSound& Sound, long long StartFrame)
+{
     Voice.m_StartFrame = 0;
     alSourcef(Voice.m_Source, AL_GAIN, 1.0f);
     alSource3f(Voice.m_Source, AL_POSITION, 0.0f, 0.0f, -1.0f);
-    if (pSound->m_IsStream)
+    if (Sound.m_IsStream)
     {
-        StartStream(Voice, *pSound, StartFrame > 0 ? StartFrame : 0);
+        StartStream(Voice, Sound, StartFrame > 0 ? StartFrame : 0);
     }
     else
     {
-        alSourcei(Voice.m_Source, AL_BUFFER, ALint(pSound->m_Buffer));
-        alSourcei(Voice.m_Source, AL_LOOPING, pSound->m_Looping ? AL_TRUE : AL_FALSE);
+        alSourcei(Voice.m_Source, AL_BUFFER, ALint(Sound.m_Buffer));
+        alSourcei(Voice.m_Source, AL_LOOPING, Sound.m_Looping ? AL_TRUE : AL_FALSE);
         // Set before the source plays, the offset is where it begins; past the end it is refused.
-        if (StartFrame > 0 && StartFrame < pSound->m_NumFrames)
+        if (StartFrame > 0 && StartFrame < Sound.m_NumFrames)
         {
             alSourcei(Voice.m_Source, AL_SAMPLE_OFFSET, ALint(StartFrame));
             Voice.m_StartFrame = StartFrame;
         }
     }
     // Held paused, the source stays initial until released: it has not begun.
-    if (!Paused)
+    if (!Voice.m_Paused)
         alSourcePlay(Voice.m_Source);
-    return m_Voices.Take(Voice.m_Index);
 }
 
-int OpenALMixer::GetChannelsPlaying()
+void OpenALMixer::ApplyPaused(SALVoice& Voice)
 {
-    if (!UseContext())
-        return 0;
-    return CountPlayingVoices(m_Voices, [this](SALVoice& Voice) { FreeVoice(Voice); });
-}
-
-void OpenALMixer::SetChannelPaused(MixerChannel Channel, bool Paused)
-{
-    SALVoice* pVoice = FindVoice(Channel);
-    if (!pVoice || pVoice->m_Paused == Paused)
-        return;
-    pVoice->m_Paused = Paused;
-    if (Paused)
-        alSourcePause(pVoice->m_Source);
+    if (Voice.m_Paused)
+        alSourcePause(Voice.m_Source);
     else
-        alSourcePlay(pVoice->m_Source);
+        alSourcePlay(Voice.m_Source);
 }
 
-bool OpenALMixer::GetChannelPaused(MixerChannel Channel)
+void OpenALMixer::ApplyVolume(SALVoice& Voice, float Volume)
 {
-    SALVoice* pVoice = FindVoice(Channel);
-    return pVoice && pVoice->m_Paused;
+    alSourcef(Voice.m_Source, AL_GAIN, Volume);
 }
 
-bool OpenALMixer::IsChannelPlaying(MixerChannel Channel)
+// On the circle in front of the listener: x = pan, and never (pan, 0, 0), which OpenAL turns into a
+// hard switch between the sides.
+void OpenALMixer::ApplyPan(SALVoice& Voice, float Pan)
 {
-    return FindVoice(Channel) != nullptr;
+    alSource3f(Voice.m_Source, AL_POSITION, Pan, 0.0f, -sqrtf(1.0f - Pan * Pan));
 }
 
-void OpenALMixer::StopChannel(MixerChannel Channel)
+long long OpenALMixer::ChannelFrame(SALVoice& Voice)
 {
-    SALVoice* pVoice = FindVoice(Channel);
-    if (pVoice)
-        FreeVoice(*pVoice);
-}
-
-void OpenALMixer::SetChannelVolume(MixerChannel Channel, float Volume)
-{
-    SALVoice* pVoice = FindVoice(Channel);
-    if (pVoice)
-        alSourcef(pVoice->m_Source, AL_GAIN, ClampMixerValue(Volume, 0.0f, 1.0f));
-}
-
-void OpenALMixer::SetChannelPan(MixerChannel Channel, float Pan)
-{
-    SALVoice* pVoice = FindVoice(Channel);
-    if (!pVoice)
-        return;
-    // On the circle in front of the listener: x = pan, and never (pan, 0, 0), which OpenAL turns
-    // into a hard switch between the sides.
-    float X = std::isnan(Pan) ? 0.0f : ClampMixerValue(Pan, -1.0f, 1.0f);
-    alSource3f(pVoice->m_Source, AL_POSITION, X, 0.0f, -sqrtf(1.0f - X * X));
-}
-
-unsigned int OpenALMixer::GetChannelPosition(MixerChannel Channel)
-{
-    SALVoice* pVoice = FindVoice(Channel);
-    if (!pVoice)
-        return 0;
-    SALSound& Sound = *pVoice->m_Sound;
+    SALSound& Sound = *Voice.m_Sound;
     ALint Offset = 0;
-    alGetSourcei(pVoice->m_Source, AL_SAMPLE_OFFSET, &Offset);
+    alGetSourcei(Voice.m_Source, AL_SAMPLE_OFFSET, &Offset);
     long long Frame = Offset;
     ALint State = AL_STOPPED;
-    if (Offset == 0 && pVoice->m_StartFrame > 0)
-        alGetSourcei(pVoice->m_Source, AL_SOURCE_STATE, &State);
+    if (Offset == 0 && Voice.m_StartFrame > 0)
+        alGetSourcei(Voice.m_Source, AL_SOURCE_STATE, &State);
     if (State == AL_INITIAL)
-        Frame = pVoice->m_StartFrame;
+        Frame = Voice.m_StartFrame;
     if (Sound.m_IsStream)
     {
         Frame += Sound.m_FramesUnqueued;
         if (Sound.m_NumFrames > 0)
             Frame = Sound.m_Looping ? Frame % Sound.m_NumFrames : (Frame < Sound.m_NumFrames ? Frame : Sound.m_NumFrames);
     }
-    return unsigned((Frame * 1000) / Sound.m_SampleRate);
+    return Frame;
 }

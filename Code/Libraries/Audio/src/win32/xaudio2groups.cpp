@@ -7,19 +7,18 @@
 #include "xaudio2reverb.h"
 
 #include <cmath>
-#include <cstring>
 
 // ---- output: pan, group and reverb ----
 
 // Sends the voice to the mastering voice and, in a group running a reverb, to the group's submix
 // too; the direct send then carries the dry level. Pan is constant power: a mono voice's two gains
 // keep their squares summing to one.
-void XAudio2Mixer::ApplyOutput(SVoice& Voice)
+void XAudio2Mixer::ApplyOutput(SXA2Voice& Voice)
 {
     if (!Voice.m_pSource || !Voice.m_Sound)
         return;
-    SGroup* pGroup = m_Groups.Find(Voice.m_Group);
-    SDSP* pDSP = pGroup ? m_DSPs.Find(pGroup->m_DSP) : nullptr;
+    SXA2Group* pGroup = m_Groups.Find(Voice.m_Group);
+    SXA2DSP* pDSP = pGroup ? m_DSPs.Find(pGroup->m_DSP) : nullptr;
     bool Wet = pDSP && pGroup->m_pSubmix;
     XAUDIO2_SEND_DESCRIPTOR Sends[2] = { { 0, m_pMaster }, { 0, Wet ? pGroup->m_pSubmix : nullptr } };
     XAUDIO2_VOICE_SENDS SendList = { Wet ? 2u : 1u, Sends };
@@ -43,46 +42,32 @@ void XAudio2Mixer::ApplyOutput(SVoice& Voice)
 
 void XAudio2Mixer::ApplyOutputToGroup(MixerGroup Group)
 {
-    ForVoicesInGroup(m_Voices, Group, [this](SVoice& Voice) { ApplyOutput(Voice); });
+    ForVoicesInGroup(m_Voices, Group, [this](SXA2Voice& Voice) { ApplyOutput(Voice); });
 }
 
 bool XAudio2Mixer::IsChannelInReverb(MixerChannel Channel)
 {
-    SVoice* pVoice = FindVoice(Channel);
-    SGroup* pGroup = pVoice ? m_Groups.Find(pVoice->m_Group) : nullptr;
+    SXA2Voice* pVoice = FindVoice(Channel);
+    SXA2Group* pGroup = pVoice ? m_Groups.Find(pVoice->m_Group) : nullptr;
     return pGroup && m_DSPs.Find(pGroup->m_DSP) != nullptr;
 }
 
-void XAudio2Mixer::SetChannelGroup(MixerChannel Channel, MixerGroup Group)
+void XAudio2Mixer::ApplyGroup(SXA2Voice& Voice)
 {
-    SVoice* pVoice = FindVoice(Channel);
-    if (!pVoice)
-        return;
-    pVoice->m_Group = m_Groups.Find(Group) ? Group : 0;
-    ApplyOutput(*pVoice);
-}
-
-MixerGroup XAudio2Mixer::CreateChannelGroup(const char*)
-{
-    MixerGroup Handle = m_Groups.Make();
-    SGroup* pGroup = m_Groups.Find(Handle);
-    if (!pGroup)
-        return 0;
-    pGroup->m_DSP = 0;
-    return Handle;
+    ApplyOutput(Voice);
 }
 
 void XAudio2Mixer::ReleaseChannelGroup(MixerGroup Group)
 {
-    SGroup* pGroup = m_Groups.Find(Group);
+    SXA2Group* pGroup = m_Groups.Find(Group);
     if (!pGroup)
         return;
-    SDSP* pDSP = m_DSPs.Find(pGroup->m_DSP);
+    SXA2DSP* pDSP = m_DSPs.Find(pGroup->m_DSP);
     if (pDSP)
         pDSP->m_Group = 0;
     pGroup->m_DSP = 0;
     // Its voices send straight to the mastering voice before the submix goes.
-    ForVoicesInGroup(m_Voices, Group, [this](SVoice& Voice) {
+    ForVoicesInGroup(m_Voices, Group, [this](SXA2Voice& Voice) {
         Voice.m_Group = 0;
         ApplyOutput(Voice);
     });
@@ -92,25 +77,18 @@ void XAudio2Mixer::ReleaseChannelGroup(MixerGroup Group)
     m_Groups.Free(Group);
 }
 
-MixerDSP XAudio2Mixer::CreateReverbDSP()
+void XAudio2Mixer::MakeDSP(SXA2DSP& DSP)
 {
-    MixerDSP Handle = m_DSPs.Make();
-    SDSP* pDSP = m_DSPs.Find(Handle);
-    if (!pDSP)
-        return 0;
-    pDSP->m_Group = 0;
-    pDSP->m_DryGain = 1.0f;
-    memcpy(pDSP->m_Parameters, kDefaultReverbParameters, sizeof(kDefaultReverbParameters));
-    return Handle;
+    DSP.m_DryGain = 1.0f;
 }
 
 // Converts the parameters, hands them to the group's effect, and sets its voices' dry level.
-void XAudio2Mixer::ApplyDSP(SDSP& DSP)
+void XAudio2Mixer::ApplyDSP(SXA2DSP& DSP)
 {
     SXAudio2Reverb Reverb;
     ConvertReverbToXAudio2(DSP.m_Parameters, Reverb);
     DSP.m_DryGain = Reverb.m_DryGain;
-    SGroup* pGroup = m_Groups.Find(DSP.m_Group);
+    SXA2Group* pGroup = m_Groups.Find(DSP.m_Group);
     if (!pGroup)
         return;
     if (pGroup->m_pSubmix)
@@ -120,8 +98,8 @@ void XAudio2Mixer::ApplyDSP(SDSP& DSP)
 
 void XAudio2Mixer::AddGroupDSP(MixerGroup Group, MixerDSP DSP)
 {
-    SGroup* pGroup = m_Groups.Find(Group);
-    SDSP* pDSP = m_DSPs.Find(DSP);
+    SXA2Group* pGroup = m_Groups.Find(Group);
+    SXA2DSP* pDSP = m_DSPs.Find(DSP);
     if (!pGroup || !pDSP)
         return;
     MixerGroup Left = LinkGroupDSP(m_Groups, m_DSPs, Group, DSP);
@@ -145,18 +123,9 @@ void XAudio2Mixer::AddGroupDSP(MixerGroup Group, MixerDSP DSP)
     ApplyDSP(*pDSP);
 }
 
-void XAudio2Mixer::SetDSPParameter(MixerDSP DSP, int Index, float Value)
-{
-    SDSP* pDSP = m_DSPs.Find(DSP);
-    if (!pDSP || Index < 0 || Index >= ERP_Count)
-        return;
-    pDSP->m_Parameters[Index] = Value;
-    ApplyDSP(*pDSP);
-}
-
 void XAudio2Mixer::ReleaseDSP(MixerDSP DSP)
 {
-    SDSP* pDSP = m_DSPs.Find(DSP);
+    SXA2DSP* pDSP = m_DSPs.Find(DSP);
     if (!pDSP)
         return;
     MixerGroup Left = UnlinkDSP(m_Groups, *pDSP);

@@ -12,9 +12,9 @@
 
 #include "platformdebugoutput.h"
 
+template class VoiceMixer<SXA2Voice, SXA2Sound, SXA2Group, SXA2DSP>;
+
 static const float kMaxSilentStep = 10.0f;     // a longer gap (a stopped process) is cut to this
-static const int kMaxGroups = 4;
-static const int kMaxDSPs = 4;
 
 // The game's own sounds are 16-bit mono at 44.1 kHz: the pool is made in that format.
 static WAVEFORMATEX GameSoundFormat()
@@ -50,14 +50,8 @@ static bool HasAudioEndpoint()
 XAudio2Mixer::XAudio2Mixer(EAudioOutput Output)
     : m_Output(Output)
     , m_ComStarted(false)
-    , m_Initialised(false)
     , m_pEngine(nullptr)
     , m_pMaster(nullptr)
-    , m_Voices(HandlePool<SVoice>::kMaxSlots)
-    , m_PlayCount(0)
-    , m_Sounds(HandlePool<SSound>::kMaxSlots)
-    , m_Groups(kMaxGroups)
-    , m_DSPs(kMaxDSPs)
 {
 }
 
@@ -79,7 +73,7 @@ void XAudio2Mixer::CloseDevice()
         DestroySourceVoice(m_Voices.At(i));
     for (int i = 0; i < m_Groups.GetNumSlots(); ++i)
     {
-        SGroup& Group = m_Groups.At(i);
+        SXA2Group& Group = m_Groups.At(i);
         if (Group.m_pSubmix)
             Group.m_pSubmix->DestroyVoice();
         Group.m_pSubmix = nullptr;
@@ -115,16 +109,9 @@ bool XAudio2Mixer::OpenDevice()
     return true;
 }
 
-bool XAudio2Mixer::Init(int MaxChannels)
+// A run without a device still has its voices, kept by the silent clock: Init never fails.
+bool XAudio2Mixer::OpenOutput(int)
 {
-    if (m_Initialised)
-        return false;
-    m_Initialised = true;
-    if (MaxChannels < 0)
-        MaxChannels = 0;
-    if (MaxChannels > HandlePool<SVoice>::kMaxSlots)
-        MaxChannels = HandlePool<SVoice>::kMaxSlots;
-
     if (m_Output == EAO_WavFile)
     {
         static bool s_ToldWav = false;
@@ -140,28 +127,20 @@ bool XAudio2Mixer::Init(int MaxChannels)
             PlatformDebugOutput("Audio: no sound device could be opened; the game runs without sound.\n");
         s_Told = true;
     }
+    return true;
+}
 
-    WAVEFORMATEX Format = GameSoundFormat();
-    for (int i = 0; i < MaxChannels; ++i)
-    {
-        int Index = m_Voices.Add();
-        SVoice& Voice = m_Voices.At(Index);
-        Voice.m_Index = Index;
-        Voice.m_SourceFormat = Format;
-        if (m_pEngine && FAILED(m_pEngine->CreateSourceVoice(&Voice.m_pSource, &Format)))
-            Voice.m_pSource = nullptr;
-    }
+bool XAudio2Mixer::MakeVoice(SXA2Voice& Voice)
+{
+    Voice.m_SourceFormat = GameSoundFormat();
+    if (m_pEngine && FAILED(m_pEngine->CreateSourceVoice(&Voice.m_pSource, &Voice.m_SourceFormat)))
+        Voice.m_pSource = nullptr;
     return true;
 }
 
 bool XAudio2Mixer::IsSilent() const
 {
     return m_pEngine == nullptr;
-}
-
-int XAudio2Mixer::GetNumVoices() const
-{
-    return m_Voices.GetNumSlots();
 }
 
 // ---- per-frame update ----
@@ -173,7 +152,7 @@ void XAudio2Mixer::Update(float ElapsedSeconds)
         Step = kMaxSilentStep;
     for (int i = 0; i < m_Voices.GetNumSlots(); ++i)
     {
-        SVoice& Voice = m_Voices.At(i);
+        SXA2Voice& Voice = m_Voices.At(i);
         if (!Voice.m_Sound)
             continue;
         if (!m_pEngine && !Voice.m_Paused)

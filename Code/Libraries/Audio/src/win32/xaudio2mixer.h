@@ -17,28 +17,30 @@
 // at its length, so sounds play and end in time as they would be heard.
 #pragma once
 
-#include "handlepool.h"
 #include "iaudiosystem.h"
 #include "mixer.h"
+#include "voicemixer.h"
 
 struct IXAudio2;
 struct IXAudio2MasteringVoice;
 
-class XAudio2Mixer : public IMixer
+struct SXA2Voice;   // a source voice and what it plays (xaudio2mixer_local.h)
+struct SXA2Sound;   // a decoded sample or an open stream
+struct SXA2Group;   // a group of voices and its submix
+struct SXA2DSP;     // a reverb's parameters
+
+// The voice rules are compiled once, in xaudio2mixer.cpp, where the records are complete.
+extern template class VoiceMixer<SXA2Voice, SXA2Sound, SXA2Group, SXA2DSP>;
+
+class XAudio2Mixer : public VoiceMixer<SXA2Voice, SXA2Sound, SXA2Group, SXA2DSP>
 {
 public:
     static const int kSampleRate = 44100;   // the mastering voice's rate
-
-    struct SVoice;   // a source voice and what it plays (xaudio2mixer_local.h)
-    struct SSound;   // a decoded sample or an open stream
-    struct SGroup;   // a group of voices and its submix
-    struct SDSP;     // a reverb's parameters
 
     explicit XAudio2Mixer(EAudioOutput Output);                                 // EAO_Device plays on the default device; anything else runs silent
     ~XAudio2Mixer() override;                                                   // frees every sound, then the voices and the engine
 
     // xaudio2mixer.cpp: the device and the frame
-    bool Init(int MaxChannels) override;                                        // the device, unless silent; one source voice per voice
     void Update(float ElapsedSeconds) override;                                 // silent: clocks advance; refills streams, notes ended voices
 
     // xaudio2voices.cpp: sounds, and the voices that play them
@@ -47,29 +49,14 @@ public:
     MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset,
                                  unsigned int Length, bool Looping) override;   // the file kept open, read as it plays on one voice
     void ReleaseSound(MixerSound Sound) override;                               // frees its voices, and destroys those that held its bytes
-    unsigned int GetSoundLength(MixerSound Sound) override;                     // frames over the sample rate
-    MixerChannel PlaySound(MixerSound Sound, bool Paused) override;             // a free voice, or the oldest one taken over
-    int GetChannelsPlaying() override;                                          // voices not found ended by the last Update
-    void SetChannelPaused(MixerChannel Channel, bool Paused) override;          // stops or starts the source voice
-    bool GetChannelPaused(MixerChannel Channel) override;                       // as last set
-    bool IsChannelPlaying(MixerChannel Channel) override;                       // not found ended by the last Update
-    void StopChannel(MixerChannel Channel) override;                            // flushes and frees the voice
-    void SetChannelVolume(MixerChannel Channel, float Volume) override;         // the source voice's own volume
-    void SetChannelPan(MixerChannel Channel, float Pan) override;               // the output matrix, constant power
-    unsigned int GetChannelPosition(MixerChannel Channel) override;             // SamplesPlayed since the start, or the silent clock
 
     // xaudio2groups.cpp: the effect group and its reverb
-    void SetChannelGroup(MixerChannel Channel, MixerGroup Group) override;      // sends to the group's submix, or straight on
-    MixerGroup CreateChannelGroup(const char* pName) override;                  // a group; its submix waits for its first reverb
     void ReleaseChannelGroup(MixerGroup Group) override;                        // its voices sent straight on, its submix destroyed
-    MixerDSP CreateReverbDSP() override;                                        // default parameters, applied once in a group
     void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // the group's submix made with the reverb effect
-    void SetDSPParameter(MixerDSP DSP, int Index, float Value) override;        // converted, and handed on at once
     void ReleaseDSP(MixerDSP DSP) override;                                     // its group's voices sent straight on
     bool HasOutputFailed() override { return false; }                           // never: it writes no WAV file
 
     bool IsSilent() const;                                                      // true when nothing reaches a device
-    int GetNumVoices() const;                                                   // voices made by Init
     bool IsChannelInReverb(MixerChannel Channel);                               // true while the channel sends to a reverb effect
 
 private:
@@ -77,33 +64,37 @@ private:
     XAudio2Mixer& operator=(const XAudio2Mixer&);
 
     // xaudio2mixer.cpp: the device
+    bool OpenOutput(int MaxChannels) override;                                  // the device for EAO_Device; silent otherwise, or without one
+    bool MakeVoice(SXA2Voice& Voice) override;                                  // a source voice in the game's sound format, unless silent
     bool OpenDevice();                                                          // COM, the engine and the mastering voice
     void CloseDevice();                                                         // voices and submixes, then the engine
 
     // xaudio2voices.cpp: voices, sounds and streams
-    SVoice* FindVoice(MixerChannel Channel);                                    // the live voice a channel names; frees it when ended
-    SVoice& TakeVoice();                                                        // a free voice, or the one that started longest ago, freed
-    bool MakeSourceVoice(SVoice& Voice, const SSound& Sound);                   // made again when the sound's format differs
-    void DestroySourceVoice(SVoice& Voice);                                     // XAudio2 holds none of its buffers after
-    bool QueryEnded(SVoice& Voice);                                             // ended as XAudio2, or the silent clock, says now
-    unsigned long long FramesPlayed(SVoice& Voice);                             // since the sound started on the voice
-    void FreeVoice(SVoice& Voice);                                              // stops and flushes the voice; its handle goes stale
-    void StartStream(SVoice& Voice, SSound& Sound);                             // queues a stream's first buffers from its start
-    void RefillStream(SVoice& Voice, SSound& Sound);                            // queues again the buffers played since
+    bool PrepareVoice(SXA2Voice& Voice, const SXA2Sound& Sound) override;      // the source voice made again when the format differs
+    void StartVoice(SXA2Voice& Voice, SXA2Sound& Sound, long long StartFrame) override;   // its buffers submitted, from the start
+    void StopVoice(SXA2Voice& Voice) override;                                  // stops and flushes the source voice
+    void ApplyPaused(SXA2Voice& Voice) override;                                // stops or starts the source voice
+    void ApplyVolume(SXA2Voice& Voice, float Volume) override;                  // the source voice's own volume
+    void ApplyPan(SXA2Voice& Voice, float Pan) override;                        // the output matrix, constant power
+    long long ChannelFrame(SXA2Voice& Voice) override;                          // SamplesPlayed since the start, or the silent clock
+    long long SoundFrames(const SXA2Sound& Sound) override;
+    int SoundRate(const SXA2Sound& Sound) override;
+    bool MakeSourceVoice(SXA2Voice& Voice, const SXA2Sound& Sound);             // made again when the sound's format differs
+    void DestroySourceVoice(SXA2Voice& Voice);                                  // XAudio2 holds none of its buffers after
+    bool QueryEnded(SXA2Voice& Voice);                                          // ended as XAudio2, or the silent clock, says now
+    unsigned long long FramesPlayed(SXA2Voice& Voice);                          // since the sound started on the voice
+    void StartStream(SXA2Voice& Voice, SXA2Sound& Sound);                       // queues a stream's first buffers from its start
+    void RefillStream(SXA2Voice& Voice, SXA2Sound& Sound);                      // queues again the buffers played since
 
     // xaudio2groups.cpp: the effect group and its reverb
-    void ApplyOutput(SVoice& Voice);                                            // sends and output matrices for its pan and group
+    void ApplyGroup(SXA2Voice& Voice) override;                                 // sends to the group's submix, or straight on
+    void MakeDSP(SXA2DSP& DSP) override;                                        // default parameters, applied once in a group
+    void ApplyDSP(SXA2DSP& DSP) override;                                       // the parameters into the group's effect and dry level
+    void ApplyOutput(SXA2Voice& Voice);                                         // sends and output matrices for its pan and group
     void ApplyOutputToGroup(MixerGroup Group);                                  // every voice of the group
-    void ApplyDSP(SDSP& DSP);                                                   // the parameters into the group's effect and dry level
 
     EAudioOutput m_Output;
     bool m_ComStarted;                    // CoInitializeEx succeeded and is owed its CoUninitialize
-    bool m_Initialised;                   // Init has run
     IXAudio2* m_pEngine;                  // null when silent
     IXAudio2MasteringVoice* m_pMaster;
-    HandlePool<SVoice> m_Voices;          // one per voice made by Init
-    unsigned long long m_PlayCount;       // orders voices by start, for stealing the oldest
-    HandlePool<SSound> m_Sounds;
-    HandlePool<SGroup> m_Groups;
-    HandlePool<SDSP> m_DSPs;
 };

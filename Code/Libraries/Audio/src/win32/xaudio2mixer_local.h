@@ -16,12 +16,12 @@ static const int kStreamBufferCount = 4;     // fewer or shorter buffers lose au
 static const int kStreamBufferFrames = 4096;
 static const int kOutputChannels = 2;
 
-struct XAudio2Mixer::SVoice
+struct SXA2Voice
 {
     IXAudio2SourceVoice* m_pSource;    // null when silent, or until a sound needs it made again
     WAVEFORMATEX m_SourceFormat;       // the format m_pSource was made for
-    SSound* m_pSubmitted;              // the sound whose buffers m_pSource may still hold
-    SSound* m_Sound;                   // null when the voice is free
+    SXA2Sound* m_pSubmitted;          // the sound whose buffers m_pSource may still hold
+    SXA2Sound* m_Sound;               // null when the voice is free
     bool m_Paused;
     bool m_Ended;                      // found finished by the last Update
     MixerGroup m_Group;
@@ -32,7 +32,7 @@ struct XAudio2Mixer::SVoice
     double m_SilentFrames;             // silent: frames played, advanced by Update
 };
 
-struct XAudio2Mixer::SSound
+struct SXA2Sound
 {
     bool m_IsStream;
     bool m_Looping;
@@ -46,17 +46,17 @@ struct XAudio2Mixer::SSound
     unsigned char* m_pStreamBuffers;   // kStreamBufferCount buffers of m_BufferBytes
     unsigned int m_BufferBytes;
     int m_NextBuffer;                  // the buffer to fill next: the queue is a ring
-    SVoice* m_StreamVoice;
+    SXA2Voice* m_StreamVoice;
     bool m_EndOfData;                  // nothing more to queue
 };
 
-struct XAudio2Mixer::SGroup
+struct SXA2Group
 {
     IXAudio2SubmixVoice* m_pSubmix;    // made with the group's first reverb; null when silent
     MixerDSP m_DSP;
 };
 
-struct XAudio2Mixer::SDSP
+struct SXA2DSP
 {
     MixerGroup m_Group;
     float m_DryGain;

@@ -20,13 +20,13 @@ MixerSound XAudio2Mixer::CreateSampleSound(const void* pData, unsigned int NumBy
     if (!DecodeWaveImage(pData, NumBytes, Image))
         return 0;
     MixerSound Handle = m_Sounds.Make();
-    SSound* pSound = m_Sounds.Find(Handle);
+    SXA2Sound* pSound = m_Sounds.Find(Handle);
     if (!pSound)
     {
         delete[] Image.m_pData;
         return 0;
     }
-    *pSound = SSound();
+    *pSound = SXA2Sound();
     pSound->m_Looping = Looping;
     pSound->m_Format = Image.m_Format;
     pSound->m_pData = Image.m_pData;
@@ -46,13 +46,13 @@ MixerSound XAudio2Mixer::CreateStreamSound(const char* pPath, unsigned int FileO
         return 0;
     }
     MixerSound Handle = m_Sounds.Make();
-    SSound* pSound = m_Sounds.Find(Handle);
+    SXA2Sound* pSound = m_Sounds.Find(Handle);
     if (!pSound)
     {
         delete pStream;
         return 0;
     }
-    *pSound = SSound();
+    *pSound = SXA2Sound();
     pSound->m_IsStream = true;
     pSound->m_Looping = Looping;
     pSound->m_Format = pStream->GetFormat();
@@ -65,13 +65,13 @@ MixerSound XAudio2Mixer::CreateStreamSound(const char* pPath, unsigned int FileO
 
 void XAudio2Mixer::ReleaseSound(MixerSound Sound)
 {
-    SSound* pSound = m_Sounds.Find(Sound);
+    SXA2Sound* pSound = m_Sounds.Find(Sound);
     if (!pSound)
         return;
     // Destroying a voice is the one call after which XAudio2 surely holds none of the sound's bytes.
     for (int i = 0; i < m_Voices.GetNumSlots(); ++i)
     {
-        SVoice& Voice = m_Voices.At(i);
+        SXA2Voice& Voice = m_Voices.At(i);
         if (Voice.m_Sound == pSound)
             FreeVoice(Voice);
         if (Voice.m_pSubmitted == pSound)
@@ -83,18 +83,20 @@ void XAudio2Mixer::ReleaseSound(MixerSound Sound)
     m_Sounds.Free(Sound);
 }
 
-unsigned int XAudio2Mixer::GetSoundLength(MixerSound Sound)
+long long XAudio2Mixer::SoundFrames(const SXA2Sound& Sound)
 {
-    SSound* pSound = m_Sounds.Find(Sound);
-    if (!pSound)
-        return 0;
-    return unsigned((pSound->m_NumFrames * 1000) / pSound->m_Format.nSamplesPerSec);
+    return (long long)Sound.m_NumFrames;
+}
+
+int XAudio2Mixer::SoundRate(const SXA2Sound& Sound)
+{
+    return int(Sound.m_Format.nSamplesPerSec);
 }
 
 // ---- streams ----
 
 // Fills one buffer, going round to the start when looping; returns the bytes filled.
-static unsigned int ReadStreamBuffer(XAudio2Mixer::SSound& Sound, unsigned char* pBuffer)
+static unsigned int ReadStreamBuffer(SXA2Sound& Sound, unsigned char* pBuffer)
 {
     unsigned int Filled = 0;
     bool Rewound = false;
@@ -115,7 +117,7 @@ static unsigned int ReadStreamBuffer(XAudio2Mixer::SSound& Sound, unsigned char*
     return Filled;
 }
 
-static void QueueStreamBuffer(XAudio2Mixer::SSound& Sound, IXAudio2SourceVoice* pSource)
+static void QueueStreamBuffer(SXA2Sound& Sound, IXAudio2SourceVoice* pSource)
 {
     unsigned char* pBuffer = Sound.m_pStreamBuffers + Sound.m_NextBuffer * Sound.m_BufferBytes;
     unsigned int Bytes = ReadStreamBuffer(Sound, pBuffer);
@@ -131,12 +133,10 @@ static void QueueStreamBuffer(XAudio2Mixer::SSound& Sound, IXAudio2SourceVoice* 
     Sound.m_NextBuffer = (Sound.m_NextBuffer + 1) % kStreamBufferCount;
 }
 
-void XAudio2Mixer::StartStream(SVoice& Voice, SSound& Sound)
+void XAudio2Mixer::StartStream(SXA2Voice& Voice, SXA2Sound& Sound)
 {
-    if (Sound.m_StreamVoice)
-        FreeVoice(*Sound.m_StreamVoice);
+    MoveStreamTo(Voice);
     Sound.m_pStream->Rewind();
-    Sound.m_StreamVoice = &Voice;
     Sound.m_EndOfData = false;
     Sound.m_NextBuffer = 0;
     if (!Voice.m_pSource)
@@ -146,7 +146,7 @@ void XAudio2Mixer::StartStream(SVoice& Voice, SSound& Sound)
 }
 
 // The buffers queue in ring order, so the ones played are the next ones to fill.
-void XAudio2Mixer::RefillStream(SVoice& Voice, SSound& Sound)
+void XAudio2Mixer::RefillStream(SXA2Voice& Voice, SXA2Sound& Sound)
 {
     if (!Voice.m_pSource)
         return;
@@ -158,7 +158,7 @@ void XAudio2Mixer::RefillStream(SVoice& Voice, SSound& Sound)
 
 // ---- voices ----
 
-bool XAudio2Mixer::MakeSourceVoice(SVoice& Voice, const SSound& Sound)
+bool XAudio2Mixer::MakeSourceVoice(SXA2Voice& Voice, const SXA2Sound& Sound)
 {
     if (Voice.m_pSource && SameFormat(Voice.m_SourceFormat, Sound.m_Format))
         return true;
@@ -172,7 +172,7 @@ bool XAudio2Mixer::MakeSourceVoice(SVoice& Voice, const SSound& Sound)
     return true;
 }
 
-void XAudio2Mixer::DestroySourceVoice(SVoice& Voice)
+void XAudio2Mixer::DestroySourceVoice(SXA2Voice& Voice)
 {
     if (Voice.m_pSource)
         Voice.m_pSource->DestroyVoice();
@@ -180,7 +180,7 @@ void XAudio2Mixer::DestroySourceVoice(SVoice& Voice)
     Voice.m_pSubmitted = nullptr;
 }
 
-unsigned long long XAudio2Mixer::FramesPlayed(SVoice& Voice)
+unsigned long long XAudio2Mixer::FramesPlayed(SXA2Voice& Voice)
 {
     if (!Voice.m_pSource)
         return (unsigned long long)Voice.m_SilentFrames;
@@ -189,9 +189,9 @@ unsigned long long XAudio2Mixer::FramesPlayed(SVoice& Voice)
     return State.SamplesPlayed - Voice.m_StartSamples;
 }
 
-bool XAudio2Mixer::QueryEnded(SVoice& Voice)
+bool XAudio2Mixer::QueryEnded(SXA2Voice& Voice)
 {
-    SSound& Sound = *Voice.m_Sound;
+    SXA2Sound& Sound = *Voice.m_Sound;
     if (!Voice.m_pSource)
         return !Sound.m_Looping && FramesPlayed(Voice) >= Sound.m_NumFrames;
     XAUDIO2_VOICE_STATE State;
@@ -199,40 +199,23 @@ bool XAudio2Mixer::QueryEnded(SVoice& Voice)
     return State.BuffersQueued == 0 && (!Sound.m_IsStream || Sound.m_EndOfData);
 }
 
-void XAudio2Mixer::FreeVoice(SVoice& Voice)
+void XAudio2Mixer::StopVoice(SXA2Voice& Voice)
 {
-    if (Voice.m_pSource)
-    {
-        Voice.m_pSource->Stop();
-        Voice.m_pSource->FlushSourceBuffers();
-    }
-    Voice.m_Group = 0;
-    ReleaseVoiceSlot(m_Voices, Voice);
+    if (!Voice.m_pSource)
+        return;
+    Voice.m_pSource->Stop();
+    Voice.m_pSource->FlushSourceBuffers();
 }
 
 // Channel states advance only in Update, so that every query between two updates sees the same
 // state, whatever XAudio2's own thread has played meanwhile.
-XAudio2Mixer::SVoice* XAudio2Mixer::FindVoice(MixerChannel Channel)
+bool XAudio2Mixer::PrepareVoice(SXA2Voice& Voice, const SXA2Sound& Sound)
 {
-    return FindPlayingVoice(m_Voices, Channel, [this](SVoice& Voice) { FreeVoice(Voice); });
+    return !m_pEngine || MakeSourceVoice(Voice, Sound);
 }
 
-XAudio2Mixer::SVoice& XAudio2Mixer::TakeVoice()
+void XAudio2Mixer::StartVoice(SXA2Voice& Voice, SXA2Sound& Sound, long long)
 {
-    return TakeOldestVoice(m_Voices, [this](SVoice& Voice) { FreeVoice(Voice); });
-}
-
-MixerChannel XAudio2Mixer::PlaySound(MixerSound Sound, bool Paused)
-{
-    SSound* pSound = m_Sounds.Find(Sound);
-    if (!pSound || m_Voices.GetNumSlots() == 0)
-        return 0;
-    SVoice& Voice = TakeVoice();
-    if (m_pEngine && !MakeSourceVoice(Voice, *pSound))
-        return 0;
-    Voice.m_Sound = pSound;
-    Voice.m_Paused = Paused;
-    Voice.m_StartOrder = ++m_PlayCount;
     Voice.m_Pan = 0.0f;
     Voice.m_SilentFrames = 0.0;
     if (Voice.m_pSource)
@@ -240,88 +223,53 @@ MixerChannel XAudio2Mixer::PlaySound(MixerSound Sound, bool Paused)
         XAUDIO2_VOICE_STATE State;
         Voice.m_pSource->GetState(&State);
         Voice.m_StartSamples = State.SamplesPlayed;
-        Voice.m_pSubmitted = pSound;
+        Voice.m_pSubmitted = &Sound;
         Voice.m_pSource->SetVolume(1.0f);
         ApplyOutput(Voice);
     }
-    if (pSound->m_IsStream)
+    if (Sound.m_IsStream)
     {
-        StartStream(Voice, *pSound);
+        StartStream(Voice, Sound);
     }
     else if (Voice.m_pSource)
     {
         XAUDIO2_BUFFER Buffer = {};
-        Buffer.AudioBytes = pSound->m_NumBytes;
-        Buffer.pAudioData = pSound->m_pData;
-        Buffer.LoopCount = pSound->m_Looping ? XAUDIO2_LOOP_INFINITE : 0;
+        Buffer.AudioBytes = Sound.m_NumBytes;
+        Buffer.pAudioData = Sound.m_pData;
+        Buffer.LoopCount = Sound.m_Looping ? XAUDIO2_LOOP_INFINITE : 0;
         Voice.m_pSource->SubmitSourceBuffer(&Buffer);
     }
-    if (Voice.m_pSource && !Paused)
+    if (Voice.m_pSource && !Voice.m_Paused)
         Voice.m_pSource->Start();
-    return m_Voices.Take(Voice.m_Index);
 }
 
-int XAudio2Mixer::GetChannelsPlaying()
+void XAudio2Mixer::ApplyPaused(SXA2Voice& Voice)
 {
-    return CountPlayingVoices(m_Voices, [this](SVoice& Voice) { FreeVoice(Voice); });
-}
-
-void XAudio2Mixer::SetChannelPaused(MixerChannel Channel, bool Paused)
-{
-    SVoice* pVoice = FindVoice(Channel);
-    if (!pVoice || pVoice->m_Paused == Paused)
+    if (!Voice.m_pSource)
         return;
-    pVoice->m_Paused = Paused;
-    if (!pVoice->m_pSource)
-        return;
-    if (Paused)
-        pVoice->m_pSource->Stop();
+    if (Voice.m_Paused)
+        Voice.m_pSource->Stop();
     else
-        pVoice->m_pSource->Start();
+        Voice.m_pSource->Start();
 }
 
-bool XAudio2Mixer::GetChannelPaused(MixerChannel Channel)
+void XAudio2Mixer::ApplyVolume(SXA2Voice& Voice, float Volume)
 {
-    SVoice* pVoice = FindVoice(Channel);
-    return pVoice && pVoice->m_Paused;
+    if (Voice.m_pSource)
+        Voice.m_pSource->SetVolume(Volume);
 }
 
-bool XAudio2Mixer::IsChannelPlaying(MixerChannel Channel)
+void XAudio2Mixer::ApplyPan(SXA2Voice& Voice, float Pan)
 {
-    return FindVoice(Channel) != nullptr;
+    Voice.m_Pan = Pan;
+    ApplyOutput(Voice);
 }
 
-void XAudio2Mixer::StopChannel(MixerChannel Channel)
+long long XAudio2Mixer::ChannelFrame(SXA2Voice& Voice)
 {
-    SVoice* pVoice = FindVoice(Channel);
-    if (pVoice)
-        FreeVoice(*pVoice);
-}
-
-void XAudio2Mixer::SetChannelVolume(MixerChannel Channel, float Volume)
-{
-    SVoice* pVoice = FindVoice(Channel);
-    if (pVoice && pVoice->m_pSource)
-        pVoice->m_pSource->SetVolume(ClampMixerValue(Volume, 0.0f, 1.0f));
-}
-
-void XAudio2Mixer::SetChannelPan(MixerChannel Channel, float Pan)
-{
-    SVoice* pVoice = FindVoice(Channel);
-    if (!pVoice)
-        return;
-    pVoice->m_Pan = std::isnan(Pan) ? 0.0f : ClampMixerValue(Pan, -1.0f, 1.0f);
-    ApplyOutput(*pVoice);
-}
-
-unsigned int XAudio2Mixer::GetChannelPosition(MixerChannel Channel)
-{
-    SVoice* pVoice = FindVoice(Channel);
-    if (!pVoice)
-        return 0;
-    SSound& Sound = *pVoice->m_Sound;
-    unsigned long long Frame = FramesPlayed(*pVoice);
+    SXA2Sound& Sound = *Voice.m_Sound;
+    unsigned long long Frame = FramesPlayed(Voice);
     if (Sound.m_NumFrames > 0)
         Frame = Sound.m_Looping ? Frame % Sound.m_NumFrames : (Frame < Sound.m_NumFrames ? Frame : Sound.m_NumFrames);
-    return unsigned((Frame * 1000) / Sound.m_Format.nSamplesPerSec);
+    return (long long)Frame;
 }

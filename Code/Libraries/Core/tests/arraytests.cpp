@@ -195,6 +195,7 @@ TEST(Array, IndexCheck)
     EXPECT_EQ(Report.rfind("Assertion failed: \"Index < m_Size\" (Array index out of bounds.)\n"
                            "in Array<STestEntity>::operator[] in ", 0), 0u) << Report;
     EXPECT_NE(ReportedSourceLine(Report).find("ASSERTDESC(Index < m_Size"), std::string::npos);
+    EXPECT_EQ(ReportedSourceUnit(Report), "array");
 
     // The const access has the same check.
     const Array<STestEntity>& ConstEntities = Entities;

@@ -129,7 +129,7 @@ TEST(List, Checks)
 
     struct SCase { const char* m_Condition; const char* m_Function; };
     const SCase Cases[] = {
-        {"m_Node", "List<int>::Iterator::operator*"},
+        {"m_Node", "List<int>::_Iterator::operator*"},
         {"PopNode", "List<int>::Pop"},
         {"ToPop", "List<int>::Pop"},
     };
@@ -147,5 +147,6 @@ TEST(List, Checks)
         EXPECT_EQ(Capture.s_BoxTexts[i].rfind(Prefix, 0), 0u) << Capture.s_BoxTexts[i];
         std::string Line = ReportedSourceLine(Capture.s_BoxTexts[i].substr(0, Capture.s_BoxTexts[i].find("\nAbort")));
         EXPECT_NE(Line.find(std::string("ASSERT(") + Cases[i].m_Condition + ")"), std::string::npos) << Line;
+        EXPECT_EQ(ReportedSourceUnit(Capture.s_BoxTexts[i].substr(0, Capture.s_BoxTexts[i].find("\nAbort"))), "list");
     }
 }

@@ -192,7 +192,8 @@ TEST(Map, CopyAndAssign)
 }
 
 // The end iterator's accessors report "m_Node" and give zeroed values; advancing leaves it at the
-// end; removing at the end reports "ToRemove".
+// end; removing at the end reports "ToRemove". Every report names Map's own iterator or Remove, and
+// the map unit, at the line of its check.
 TEST(Map, Checks)
 {
     ReportCapture Capture;
@@ -210,10 +211,10 @@ TEST(Map, Checks)
 
     struct SCase { const char* m_Condition; const char* m_Function; };
     const SCase Cases[] = {
-        {"m_Node", "TreeIterator<Map<int, int>>::operator*"},
-        {"m_Node", "TreeIterator<Map<int, int>>::GetKey"},
-        {"m_Node", "TreeIterator<Map<int, int>>::GetValue"},
-        {"m_Node", "TreeIterator<Map<int, int>>::operator++"},
+        {"m_Node", "Map<int, int>::_Iterator::operator*"},
+        {"m_Node", "Map<int, int>::_Iterator::GetKey"},
+        {"m_Node", "Map<int, int>::_Iterator::GetValue"},
+        {"m_Node", "Map<int, int>::_Iterator::operator++"},
         {"ToRemove", "Map<int, int>::Remove"},
     };
     ASSERT_EQ(Capture.Boxes(), 5u);
@@ -222,6 +223,10 @@ TEST(Map, Checks)
         std::string Prefix = std::string("Assertion failed: \"") + Cases[i].m_Condition + "\" ()\nin " +
                              Cases[i].m_Function + " in ";
         EXPECT_EQ(Capture.s_BoxTexts[i].rfind(Prefix, 0), 0u) << Capture.s_BoxTexts[i];
+        std::string Report = Capture.s_BoxTexts[i].substr(0, Capture.s_BoxTexts[i].find("\nAbort"));
+        EXPECT_EQ(ReportedSourceUnit(Report), "map") << Report;
+        EXPECT_NE(ReportedSourceLine(Report).find(std::string("ASSERT(") + Cases[i].m_Condition + ")"), std::string::npos)
+            << Report;
     }
 }
 

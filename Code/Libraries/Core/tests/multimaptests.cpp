@@ -90,7 +90,8 @@ TEST(Multimap, Copy)
     EXPECT_EQ(Contents(Target), Contents(Values));
 }
 
-// The end iterator reports "m_Node" on dereference and advance, and stays at the end.
+// The end iterator reports "m_Node" on dereference and advance, and stays at the end; removing at
+// the end reports "ToRemove". The reports name Multimap's own iterator and the multimap unit.
 TEST(Multimap, Checks)
 {
     ReportCapture Capture;
@@ -100,9 +101,17 @@ TEST(Multimap, Checks)
     EXPECT_EQ(*End, 0);
     ++End;
     EXPECT_EQ(End, Values.End());
-    ASSERT_EQ(Capture.Boxes(), 2u);
-    EXPECT_EQ(Capture.s_BoxTexts[0].rfind("Assertion failed: \"m_Node\" ()\nin TreeIterator<Multimap<unsigned int, int>>::operator* in ", 0), 0u)
-        << Capture.s_BoxTexts[0];
-    EXPECT_EQ(Capture.s_BoxTexts[1].rfind("Assertion failed: \"m_Node\" ()\nin TreeIterator<Multimap<unsigned int, int>>::operator++ in ", 0), 0u)
-        << Capture.s_BoxTexts[1];
+    Values.Remove(End);
+    ASSERT_EQ(Capture.Boxes(), 3u);
+    const char* const Functions[] = {"Multimap<unsigned int, int>::_Iterator::operator*",
+                                     "Multimap<unsigned int, int>::_Iterator::operator++",
+                                     "Multimap<unsigned int, int>::Remove"};
+    const char* const Conditions[] = {"m_Node", "m_Node", "ToRemove"};
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        std::string Prefix = std::string("Assertion failed: \"") + Conditions[i] + "\" ()\nin " + Functions[i] + " in ";
+        EXPECT_EQ(Capture.s_BoxTexts[i].rfind(Prefix, 0), 0u) << Capture.s_BoxTexts[i];
+        std::string Report = Capture.s_BoxTexts[i].substr(0, Capture.s_BoxTexts[i].find("\nAbort"));
+        EXPECT_EQ(ReportedSourceUnit(Report), "multimap") << Report;
+    }
 }

@@ -23,21 +23,23 @@ public:
         SNode* m_Prev;    // towards the head, null at the head
     };
 
-    class Iterator
+    // Named _Iterator, as its check's report names it.
+    class _Iterator
     {
     public:
-        Iterator() : m_Node(nullptr) {}
-        explicit Iterator(SNode* pNode) : m_Node(pNode) {}
+        _Iterator() : m_Node(nullptr) {}
+        explicit _Iterator(SNode* pNode) : m_Node(pNode) {}
 
-        T&        operator*() const;                 // the element; reports the end iterator
-        T*        operator->() const { return &**this; }
-        Iterator& operator++();                      // the next node; the end stays at the end
-        bool      operator==(const Iterator& Other) const { return m_Node == Other.m_Node; }
-        bool      operator!=(const Iterator& Other) const { return m_Node != Other.m_Node; }
-        explicit  operator bool() const { return m_Node != nullptr; }   // false at the end
+        T&         operator*() const;                 // the element; reports the end iterator
+        T*         operator->() const { return &**this; }
+        _Iterator& operator++();                      // the next node; the end stays at the end
+        bool       operator==(const _Iterator& Other) const { return m_Node == Other.m_Node; }
+        bool       operator!=(const _Iterator& Other) const { return m_Node != Other.m_Node; }
+        explicit   operator bool() const { return m_Node != nullptr; }   // false at the end
 
         SNode* m_Node;   // the node, null at the end
     };
+    typedef _Iterator Iterator;
 
     constexpr List() : m_Head(nullptr), m_Tail(nullptr), m_Size(0), m_Allocator(nullptr) {}
     List(const List& Other);              // copies every element in order; never the allocator
@@ -64,7 +66,7 @@ private:
 };
 
 template <typename T>
-T& List<T>::Iterator::operator*() const
+T& List<T>::_Iterator::operator*() const
 {
     ASSERT(m_Node);
     if (!m_Node)
@@ -77,7 +79,7 @@ T& List<T>::Iterator::operator*() const
 }
 
 template <typename T>
-typename List<T>::Iterator& List<T>::Iterator::operator++()
+typename List<T>::_Iterator& List<T>::_Iterator::operator++()
 {
     if (m_Node)
         m_Node = m_Node->m_Next;

@@ -7,6 +7,7 @@
 // end iterator and also stands for a key that was not found.
 #pragma once
 
+#include "engineassert.h"
 #include "tree.h"
 
 template <typename K, typename V>
@@ -15,7 +16,22 @@ class Map
 public:
     typedef SMapNode<K, V> SNode;
     typedef RedBlackTree<SNode> Tree;
-    typedef TreeIterator<Map> Iterator;
+
+    // Each check is made here, so that its report names this container's iterator and header.
+    class _Iterator : public TreeCursor<SNode>
+    {
+    public:
+        using TreeCursor<SNode>::m_Node;
+
+        _Iterator() {}
+        explicit _Iterator(SNode* pNode) : TreeCursor<SNode>(pNode) {}
+
+        V&         operator*() const { ASSERT(m_Node); return this->Value(); }      // the value; reports the end iterator
+        const K&   GetKey() const { ASSERT(m_Node); return this->Key(); }           // the key; reports the end iterator
+        V&         GetValue() const { ASSERT(m_Node); return this->Value(); }       // the value; reports the end iterator
+        _Iterator& operator++() { ASSERT(m_Node); this->Advance(); return *this; }  // the next pair; the end stays at the end
+    };
+    typedef _Iterator Iterator;
 
     constexpr Map() : m_Root(nullptr), m_Size(0), m_Allocator(nullptr) {}
     Map(const Map& Other) : Map() { Tree::Assign(*this, Other); }   // inserts a copy of every pair; never the allocator
@@ -29,7 +45,7 @@ public:
     Iterator Insert(const K& Key, const V& Value);                      // adds a pair, or assigns Value to Key's pair
     V&       operator[](const K& Key);                                  // Key's value, inserted default-constructed if absent
     void     Remove(Iterator& Iter);                                    // removes Iter's pair and advances Iter past it
-    void     Clear();                                                   // removes every pair
+    void     Clear() { Tree::Clear(*this); }                            // removes every pair
 
     SNode*         m_Root;        // null when empty
     unsigned       m_Size;        // number of pairs
@@ -52,22 +68,7 @@ typename Map<K, V>::Iterator Map<K, V>::Find(const K& Key) const
 template <typename K, typename V>
 typename Map<K, V>::Iterator Map<K, V>::Insert(const K& Key, const V& Value)
 {
-    SNode* pParent = nullptr;
-    SNode** ppSlot = &m_Root;
-    while (*ppSlot)
-    {
-        pParent = *ppSlot;
-        if (Key == pParent->m_Key)
-        {
-            pParent->m_Value = Value;
-            return Iterator(pParent);
-        }
-        ppSlot = Key < pParent->m_Key ? &pParent->m_Left : &pParent->m_Right;
-    }
-    SNode* pNode = Tree::Attach(m_Root, *ppSlot, pParent, m_Allocator, Key, Value);
-    if (pNode)
-        ++m_Size;
-    return Iterator(pNode);
+    return Iterator(Tree::Insert(*this, Key, Value, true));
 }
 
 template <typename K, typename V>
@@ -86,16 +87,5 @@ void Map<K, V>::Remove(Iterator& Iter)
 {
     SNode* ToRemove = Iter.m_Node;
     ASSERT(ToRemove);
-    if (!ToRemove)
-        return;
-    Iter.m_Node = Tree::Remove(m_Root, ToRemove);
-    --m_Size;
-}
-
-template <typename K, typename V>
-void Map<K, V>::Clear()
-{
-    Tree::ReleaseAll(m_Root);
-    m_Root = nullptr;
-    m_Size = 0;
+    Iter.m_Node = Tree::RemoveFrom(*this, ToRemove);
 }

@@ -6,6 +6,7 @@
 // order too.
 #pragma once
 
+#include "engineassert.h"
 #include "tree.h"
 
 template <typename K, typename V>
@@ -14,7 +15,22 @@ class Multimap
 public:
     typedef SMapNode<K, V> SNode;
     typedef RedBlackTree<SNode> Tree;
-    typedef TreeIterator<Multimap> Iterator;
+
+    // Each check is made here, so that its report names this container's iterator and header.
+    class _Iterator : public TreeCursor<SNode>
+    {
+    public:
+        using TreeCursor<SNode>::m_Node;
+
+        _Iterator() {}
+        explicit _Iterator(SNode* pNode) : TreeCursor<SNode>(pNode) {}
+
+        V&         operator*() const { ASSERT(m_Node); return this->Value(); }      // the value; reports the end iterator
+        const K&   GetKey() const { ASSERT(m_Node); return this->Key(); }           // the key; reports the end iterator
+        V&         GetValue() const { ASSERT(m_Node); return this->Value(); }       // the value; reports the end iterator
+        _Iterator& operator++() { ASSERT(m_Node); this->Advance(); return *this; }  // the next pair; the end stays at the end
+    };
+    typedef _Iterator Iterator;
 
     constexpr Multimap() : m_Root(nullptr), m_Size(0), m_Allocator(nullptr) {}
     Multimap(const Multimap& Other) : Multimap() { Tree::Assign(*this, Other); }   // inserts a copy of every pair in order; never the allocator
@@ -27,7 +43,7 @@ public:
     Iterator Find(const K& Key) const;                                  // the first pair with Key, or the end
     Iterator Insert(const K& Key, const V& Value);                      // adds a pair after every pair with an equal key
     void     Remove(Iterator& Iter);                                    // removes Iter's pair and advances Iter past it
-    void     Clear();                                                   // removes every pair
+    void     Clear() { Tree::Clear(*this); }                            // removes every pair
 
     SNode*         m_Root;        // null when empty
     unsigned       m_Size;        // number of pairs
@@ -58,17 +74,7 @@ typename Multimap<K, V>::Iterator Multimap<K, V>::Find(const K& Key) const
 template <typename K, typename V>
 typename Multimap<K, V>::Iterator Multimap<K, V>::Insert(const K& Key, const V& Value)
 {
-    SNode* pParent = nullptr;
-    SNode** ppSlot = &m_Root;
-    while (*ppSlot)
-    {
-        pParent = *ppSlot;
-        ppSlot = Key < pParent->m_Key ? &pParent->m_Left : &pParent->m_Right;
-    }
-    SNode* pNode = Tree::Attach(m_Root, *ppSlot, pParent, m_Allocator, Key, Value);
-    if (pNode)
-        ++m_Size;
-    return Iterator(pNode);
+    return Iterator(Tree::Insert(*this, Key, Value, false));
 }
 
 template <typename K, typename V>
@@ -76,16 +82,5 @@ void Multimap<K, V>::Remove(Iterator& Iter)
 {
     SNode* ToRemove = Iter.m_Node;
     ASSERT(ToRemove);
-    if (!ToRemove)
-        return;
-    Iter.m_Node = Tree::Remove(m_Root, ToRemove);
-    --m_Size;
-}
-
-template <typename K, typename V>
-void Multimap<K, V>::Clear()
-{
-    Tree::ReleaseAll(m_Root);
-    m_Root = nullptr;
-    m_Size = 0;
+    Iter.m_Node = Tree::RemoveFrom(*this, ToRemove);
 }

@@ -1,4 +1,5 @@
-// tree -- the red-black tree beneath Map and Multimap: its node, its repairs, one iterator and one copy routine.
+// tree -- the red-black tree beneath Map and Multimap: its node, its repairs, insertion, removal,
+// the iterators' walk and one copy routine.
 //
 // Allocates one node per pair through CreateNode, from the container's allocator when set, else
 // from the engine's new; nodes are released with the engine's delete. The tree itself holds no
@@ -29,7 +30,6 @@
 // links, which the operations take as pointers to members (Near: X's side, Far: the other).
 #pragma once
 
-#include "engineassert.h"
 #include "memorymanager.h"
 
 #include <cstring>
@@ -71,38 +71,50 @@ struct RedBlackTree
     static void   ReleaseNode(TNode* pNode);                                                // destroys a node and gives back its memory
     static void   ReleaseAll(TNode* pNode);                                                 // releases a subtree, children before parents
 
+    // A new node at the empty Slot below pParent; null when memory ran out.
     template <typename K, typename V>
-    static TNode* Attach(TNode*& Root, TNode*& Slot, TNode* pParent, MemoryManager* pAllocator, const K& Key, const V& Value);   // a new node at the empty Slot below pParent; null when memory ran out
+    static TNode* Attach(TNode*& Root, TNode*& Slot, TNode* pParent, MemoryManager* pAllocator, const K& Key, const V& Value);
+
+    // What Map and Multimap do to themselves, on their m_Root, m_Size and m_Allocator.
+    // Walks down by key and attaches a new pair; with Unique, an equal key's value is assigned
+    // instead and no node is made, else an equal key goes right, after the pairs already there.
+    template <typename TContainer, typename K, typename V>
+    static TNode* Insert(TContainer& Target, const K& Key, const V& Value, bool Unique);
+    template <typename TContainer>
+    static TNode* RemoveFrom(TContainer& Target, TNode* ToRemove);            // removes a pair (null: none); returns its successor
+    template <typename TContainer>
+    static void   Clear(TContainer& Target);                                  // releases every pair
     template <typename TContainer>
     static TContainer& Assign(TContainer& Target, const TContainer& Source);   // Target clears, then inserts Source's pairs in order
     template <typename T>
     static T& Dump();   // a zeroed object that failed accesses refer to
 };
 
-// An iterator over a Map or a Multimap. It names its container, so an iterator of one cannot be
-// handed to another kind's Remove. It holds one node pointer; a null node is the end iterator and
-// also stands for a key that was not found.
-template <typename TOwner>
-class TreeIterator
+// The walk shared by the iterators of Map and Multimap, without checks: each container's own
+// iterator checks its node first, so that a report names that container's iterator and header.
+// It holds one node pointer; a null node is the end iterator and also stands for a key that was
+// not found.
+template <typename TNode>
+class TreeCursor
 {
 public:
-    typedef typename TOwner::SNode SNode;
-    typedef typename SNode::TKey   TKey;
-    typedef typename SNode::TValue TValue;
-    typedef RedBlackTree<SNode>    Tree;
+    typedef typename TNode::TKey   TKey;
+    typedef typename TNode::TValue TValue;
+    typedef RedBlackTree<TNode>    Tree;
 
-    TreeIterator() : m_Node(nullptr) {}
-    explicit TreeIterator(SNode* pNode) : m_Node(pNode) {}
+    TreeCursor() : m_Node(nullptr) {}
+    explicit TreeCursor(TNode* pNode) : m_Node(pNode) {}
 
-    TValue&       operator*() const;     // the value; reports the end iterator
-    const TKey&   GetKey() const;        // the key; reports the end iterator
-    TValue&       GetValue() const;      // the value; reports the end iterator
-    TreeIterator& operator++();          // the next pair in key order; reports the end iterator, which stays at the end
-    bool          operator==(const TreeIterator& Other) const { return m_Node == Other.m_Node; }
-    bool          operator!=(const TreeIterator& Other) const { return m_Node != Other.m_Node; }
-    explicit      operator bool() const { return m_Node != nullptr; }   // false at the end
+    bool     operator==(const TreeCursor& Other) const { return m_Node == Other.m_Node; }
+    bool     operator!=(const TreeCursor& Other) const { return m_Node != Other.m_Node; }
+    explicit operator bool() const { return m_Node != nullptr; }   // false at the end
 
-    SNode* m_Node;   // the node, null at the end
+    TNode* m_Node;   // the node, null at the end
+
+protected:
+    TValue&     Value() const;   // the value; a zeroed dump at the end
+    const TKey& Key() const;     // the key; a zeroed dump at the end
+    void        Advance();       // the next pair in key order; the end stays at the end
 };
 
 template <typename TNode>
@@ -295,6 +307,47 @@ TNode* RedBlackTree<TNode>::Attach(TNode*& Root, TNode*& Slot, TNode* pParent, M
     return pNode;
 }
 
+template <typename TNode>
+template <typename TContainer, typename K, typename V>
+TNode* RedBlackTree<TNode>::Insert(TContainer& Target, const K& Key, const V& Value, bool Unique)
+{
+    TNode* pParent = nullptr;
+    TNode** ppSlot = &Target.m_Root;
+    while (*ppSlot)
+    {
+        pParent = *ppSlot;
+        if (Unique && Key == pParent->m_Key)
+        {
+            pParent->m_Value = Value;
+            return pParent;
+        }
+        ppSlot = Key < pParent->m_Key ? &pParent->m_Left : &pParent->m_Right;
+    }
+    TNode* pNode = Attach(Target.m_Root, *ppSlot, pParent, Target.m_Allocator, Key, Value);
+    if (pNode)
+        ++Target.m_Size;
+    return pNode;
+}
+
+template <typename TNode>
+template <typename TContainer>
+TNode* RedBlackTree<TNode>::RemoveFrom(TContainer& Target, TNode* ToRemove)
+{
+    if (!ToRemove)
+        return nullptr;
+    --Target.m_Size;
+    return Remove(Target.m_Root, ToRemove);
+}
+
+template <typename TNode>
+template <typename TContainer>
+void RedBlackTree<TNode>::Clear(TContainer& Target)
+{
+    ReleaseAll(Target.m_Root);
+    Target.m_Root = nullptr;
+    Target.m_Size = 0;
+}
+
 // Both containers' copy constructor and assignment come here; the copy never takes Source's
 // allocator, since that may be a region Source alone was meant to use.
 template <typename TNode>
@@ -318,38 +371,25 @@ T& RedBlackTree<TNode>::Dump()
     return *reinterpret_cast<T*>(s_Dump);
 }
 
-template <typename TOwner>
-typename TreeIterator<TOwner>::TValue& TreeIterator<TOwner>::operator*() const
+template <typename TNode>
+typename TreeCursor<TNode>::TValue& TreeCursor<TNode>::Value() const
 {
-    ASSERT(m_Node);
     if (!m_Node)
         return Tree::template Dump<TValue>();
     return m_Node->m_Value;
 }
 
-template <typename TOwner>
-const typename TreeIterator<TOwner>::TKey& TreeIterator<TOwner>::GetKey() const
+template <typename TNode>
+const typename TreeCursor<TNode>::TKey& TreeCursor<TNode>::Key() const
 {
-    ASSERT(m_Node);
     if (!m_Node)
         return Tree::template Dump<TKey>();
     return m_Node->m_Key;
 }
 
-template <typename TOwner>
-typename TreeIterator<TOwner>::TValue& TreeIterator<TOwner>::GetValue() const
+template <typename TNode>
+void TreeCursor<TNode>::Advance()
 {
-    ASSERT(m_Node);
-    if (!m_Node)
-        return Tree::template Dump<TValue>();
-    return m_Node->m_Value;
-}
-
-template <typename TOwner>
-TreeIterator<TOwner>& TreeIterator<TOwner>::operator++()
-{
-    ASSERT(m_Node);
     if (m_Node)
         m_Node = Tree::Successor(m_Node);
-    return *this;
 }

@@ -222,7 +222,7 @@ TEST(Array, IgnorePerInstance)
 TEST(Array, ExhaustedAllocator)
 {
     MemoryManager Manager;
-    alignas(8) static unsigned char s_Region[MemoryManager::m_BlockHeaderSize + 16];
+    alignas(8) static unsigned char s_Region[MemoryManager::kBlockHeaderSize + 16];
     ASSERT_TRUE(Manager.SetRegion(s_Region, sizeof(s_Region)));
     Array<int> Values;
     Values.m_Allocator = &Manager;

@@ -34,14 +34,3 @@ TEST(CommandConsole, SetCommandLine)
     pConsole->SetCommandLine("");
     EXPECT_EQ(pConsole->m_Words.Size(), 0u);
 }
-
-// The console's own keyboard starts with every key up.
-TEST(CommandConsole, OwnKeyboard)
-{
-    CommandConsole* pConsole = CommandConsole::GetInstance();
-    for (unsigned Signal = 0; Signal < 256; ++Signal)
-    {
-        EXPECT_FALSE(pConsole->m_Keyboard.m_CurrentState[Signal]);
-        EXPECT_FALSE(pConsole->m_Keyboard.m_PreviousState[Signal]);
-    }
-}

@@ -234,7 +234,7 @@ TEST(Map, Checks)
 TEST(Map, ExhaustedAllocator)
 {
     MemoryManager Manager;
-    alignas(8) static unsigned char s_Region[MemoryManager::m_BlockHeaderSize + sizeof(Map<int, int>::SNode)];
+    alignas(8) static unsigned char s_Region[MemoryManager::kBlockHeaderSize + sizeof(Map<int, int>::SNode)];
     ASSERT_TRUE(Manager.SetRegion(s_Region, sizeof(s_Region)));
     Map<int, int> Values;
     Values.m_Allocator = &Manager;

@@ -17,7 +17,7 @@
 namespace
 {
 
-const unsigned H = MemoryManager::m_BlockHeaderSize;
+const unsigned H = MemoryManager::kBlockHeaderSize;
 
 // Catches reports without allocating, so it can be used while the engine's new goes to a manager.
 class QuietCapture
@@ -190,9 +190,9 @@ TEST(MemoryManager, BlockChecks)
     BlockList Before = Blocks(Manager);
 
     Manager.Split(pUsedBlock, 16);
-    EXPECT_EQ(QuietCapture::Condition(), "BlockToSplit->m_Size > Size + m_BlockHeaderSize");
+    EXPECT_EQ(QuietCapture::Condition(), "BlockToSplit->m_Size > Size + kBlockHeaderSize");
     Manager.SplitToAlignment(8, pUsedBlock);
-    EXPECT_EQ(QuietCapture::Condition(), "BlockToSplit->m_Size > AlignPad + m_BlockHeaderSize");
+    EXPECT_EQ(QuietCapture::Condition(), "BlockToSplit->m_Size > AlignPad + kBlockHeaderSize");
     Manager.Coalesce(pUsedBlock);
     EXPECT_EQ(QuietCapture::Condition(), "!First->m_Used");
     Manager.Coalesce(pFreeBlock);

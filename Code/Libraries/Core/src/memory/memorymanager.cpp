@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-static_assert(MemoryManager::m_BlockHeaderSize % 8 == 0, "block headers keep payloads 8-aligned");
+static_assert(MemoryManager::kBlockHeaderSize % 8 == 0, "block headers keep payloads 8-aligned");
 
 bool MemoryManager::s_Enabled = false;
 MemoryManager* MemoryManager::s_Current = nullptr;
@@ -23,12 +23,12 @@ static uintptr_t Address(const void* pPointer)
 
 static SMemoryBlock* HeaderOf(void* pPayload)
 {
-    return reinterpret_cast<SMemoryBlock*>(static_cast<unsigned char*>(pPayload) - MemoryManager::m_BlockHeaderSize);
+    return reinterpret_cast<SMemoryBlock*>(static_cast<unsigned char*>(pPayload) - MemoryManager::kBlockHeaderSize);
 }
 
 static void* PayloadOf(SMemoryBlock* pBlock)
 {
-    return reinterpret_cast<unsigned char*>(pBlock) + MemoryManager::m_BlockHeaderSize;
+    return reinterpret_cast<unsigned char*>(pBlock) + MemoryManager::kBlockHeaderSize;
 }
 
 MemoryManager::~MemoryManager()
@@ -47,12 +47,12 @@ MemoryManager::~MemoryManager()
 
 bool MemoryManager::SetRegion(void* pRegion, unsigned Size)
 {
-    if (m_Head || !pRegion || Size <= m_BlockHeaderSize)
+    if (m_Head || !pRegion || Size <= kBlockHeaderSize)
         return false;
     SMemoryBlock* pBlock = static_cast<SMemoryBlock*>(pRegion);
     pBlock->m_Manager = this;
     pBlock->m_Used = false;
-    pBlock->m_Size = Size - m_BlockHeaderSize;
+    pBlock->m_Size = Size - kBlockHeaderSize;
     pBlock->m_Prev = nullptr;
     pBlock->m_Next = nullptr;
     m_Head = pBlock;
@@ -65,7 +65,7 @@ bool MemoryManager::SetRegion(void* pRegion, unsigned Size)
 void* MemoryManager::Allocate(unsigned Size)
 {
     ASSERT(m_Head);
-    const unsigned H = m_BlockHeaderSize;
+    const unsigned H = kBlockHeaderSize;
     unsigned long long Rounded = (static_cast<unsigned long long>(Size) + 7) & ~7ull;
 
     for (SMemoryBlock* pBlock = m_Head; pBlock; pBlock = pBlock->m_Next)
@@ -103,13 +103,13 @@ void MemoryManager::Free(void* pPayload)
 
 void MemoryManager::Split(SMemoryBlock* BlockToSplit, unsigned Size)
 {
-    ASSERT(BlockToSplit->m_Size > Size + m_BlockHeaderSize);
-    if (!(BlockToSplit->m_Size > Size + m_BlockHeaderSize))
+    ASSERT(BlockToSplit->m_Size > Size + kBlockHeaderSize);
+    if (!(BlockToSplit->m_Size > Size + kBlockHeaderSize))
         return;
-    SMemoryBlock* pRest = reinterpret_cast<SMemoryBlock*>(reinterpret_cast<unsigned char*>(BlockToSplit) + m_BlockHeaderSize + Size);
+    SMemoryBlock* pRest = reinterpret_cast<SMemoryBlock*>(reinterpret_cast<unsigned char*>(BlockToSplit) + kBlockHeaderSize + Size);
     pRest->m_Manager = this;
     pRest->m_Used = false;
-    pRest->m_Size = BlockToSplit->m_Size - Size - m_BlockHeaderSize;
+    pRest->m_Size = BlockToSplit->m_Size - Size - kBlockHeaderSize;
     pRest->m_Prev = BlockToSplit;
     pRest->m_Next = BlockToSplit->m_Next;
     if (pRest->m_Next)
@@ -120,9 +120,9 @@ void MemoryManager::Split(SMemoryBlock* BlockToSplit, unsigned Size)
 
 void MemoryManager::SplitToAlignment(unsigned Alignment, SMemoryBlock* BlockToSplit)
 {
-    unsigned AlignPad = Alignment - unsigned((Address(BlockToSplit) + 2 * m_BlockHeaderSize) % Alignment);
-    ASSERT(BlockToSplit->m_Size > AlignPad + m_BlockHeaderSize);
-    if (!(BlockToSplit->m_Size > AlignPad + m_BlockHeaderSize))
+    unsigned AlignPad = Alignment - unsigned((Address(BlockToSplit) + 2 * kBlockHeaderSize) % Alignment);
+    ASSERT(BlockToSplit->m_Size > AlignPad + kBlockHeaderSize);
+    if (!(BlockToSplit->m_Size > AlignPad + kBlockHeaderSize))
         return;
     Split(BlockToSplit, AlignPad);
 }
@@ -137,7 +137,7 @@ void MemoryManager::Coalesce(SMemoryBlock* First)
     if (First->m_Used || First->m_Next->m_Used)
         return;
     SMemoryBlock* pSecond = First->m_Next;
-    First->m_Size += pSecond->m_Size + m_BlockHeaderSize;
+    First->m_Size += pSecond->m_Size + kBlockHeaderSize;
     First->m_Next = pSecond->m_Next;
     if (First->m_Next)
         First->m_Next->m_Prev = First;

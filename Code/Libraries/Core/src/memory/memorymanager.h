@@ -6,7 +6,7 @@
 //   region: [hdr|payload......][hdr|pl][hdr|payload..........][hdr|payload]
 //             ^ m_Head            m_Prev/m_Next link neighbours, null at both ends
 //
-// A header is m_BlockHeaderSize bytes (32 on 64-bit), a multiple of 8, so a header at an 8-aligned
+// A header is kBlockHeaderSize bytes (32 on 64-bit), a multiple of 8, so a header at an 8-aligned
 // address has an 8-aligned payload. Requests are rounded up to 8 bytes; a block with more room
 // than a request plus a header is split, and the remainder becomes a new free block. Blocks that
 // are handed out whole keep their slack, so payload sizes need not be multiples of 8 and a header
@@ -39,7 +39,7 @@ struct __attribute__((packed)) SMemoryBlock
 class MemoryManager
 {
 public:
-    static constexpr unsigned m_BlockHeaderSize = (sizeof(SMemoryBlock) + 7) & ~7u;
+    static constexpr unsigned kBlockHeaderSize = (sizeof(SMemoryBlock) + 7) & ~7u;
 
     constexpr MemoryManager() : m_Head(nullptr), m_RegionEnd(nullptr), m_NextWithRegion(nullptr) {}
     ~MemoryManager();

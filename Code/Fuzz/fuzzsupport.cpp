@@ -103,3 +103,23 @@ const uint8_t* FuzzReader::TakeRest(size_t* pLength)
     *pLength = m_Size;
     return Take(pLength);
 }
+
+bool FuzzIsLetter(char Character)
+{
+    return (Character >= 'a' && Character <= 'z') || (Character >= 'A' && Character <= 'Z');
+}
+
+std::string FuzzTwin(const std::string& Name)
+{
+    std::string Result = Name;
+    for (char& Character : Result)
+    {
+        if (FuzzIsLetter(Character))
+            Character = char(Character ^ 0x20);
+        else if (Character == '/')
+            Character = '\\';
+        else if (Character == '\\')
+            Character = '/';
+    }
+    return Result;
+}

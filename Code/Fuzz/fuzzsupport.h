@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Once per process: drops printed texts and installs the check watch. ppAllowedChecks is a null-
 // terminated list of check conditions exactly as reported (without quotes), or null for none.
@@ -28,6 +29,11 @@ unsigned FuzzFailedChecks();   // failed checks (allowed ones) since the process
             FuzzFail("%s:%d: expectation failed: %s", __FILE__, __LINE__, #Condition);  \
     } while (0)
 
+// Names the engine matches up to ASCII case and slash direction.
+bool        FuzzIsLetter(char Character);            // an ASCII letter
+// every letter's case and every slash's direction flipped
+std::string FuzzTwin(const std::string& Name);
+
 // Takes choices from the front of the input; an exhausted input reads as zeros.
 class FuzzReader
 {
@@ -39,8 +45,10 @@ public:
     uint8_t  Byte();                                   // one byte
     uint16_t Word();                                   // two bytes, little-endian
     uint32_t Long();                                   // four bytes, little-endian
-    unsigned Below(unsigned Limit);                    // a number from 0 to Limit - 1 (Limit 1 to 65536)
-    const uint8_t* Take(size_t* pLength);              // up to *pLength bytes; *pLength becomes the count taken
+    // a number from 0 to Limit - 1 (Limit 1 to 65536)
+    unsigned Below(unsigned Limit);
+    // up to *pLength bytes; *pLength becomes the count taken
+    const uint8_t* Take(size_t* pLength);
     const uint8_t* TakeRest(size_t* pLength);          // everything left
 
 private:

@@ -104,11 +104,6 @@ bool ReferenceContent(const uint8_t* pData, const SReferencePackage& Package, co
     return uncompress(pContent->data(), &Length, pStored, Entry.m_StoredSize) == Z_OK && Length == Entry.m_ContentSize;
 }
 
-bool IsLetter(char Character)
-{
-    return (Character >= 'a' && Character <= 'z') || (Character >= 'A' && Character <= 'Z');
-}
-
 // Same length, equal up to ASCII case and slash direction.
 bool NamesMatch(const std::string& First, const std::string& Second)
 {
@@ -119,25 +114,10 @@ bool NamesMatch(const std::string& First, const std::string& Second)
         const char A = First[i];
         const char B = Second[i];
         const bool Slashes = (A == '/' || A == '\\') && (B == '/' || B == '\\');
-        if (A != B && !Slashes && !(IsLetter(A) && IsLetter(B) && (A | 0x20) == (B | 0x20)))
+        if (A != B && !Slashes && !(FuzzIsLetter(A) && FuzzIsLetter(B) && (A | 0x20) == (B | 0x20)))
             return false;
     }
     return true;
-}
-
-std::string Twin(const std::string& Name)
-{
-    std::string Result = Name;
-    for (char& Character : Result)
-    {
-        if (IsLetter(Character))
-            Character = char(Character ^ 0x20);
-        else if (Character == '/')
-            Character = '\\';
-        else if (Character == '\\')
-            Character = '/';
-    }
-    return Result;
 }
 
 // A name that, when its entry is refused, falls back to a plain file: only names that stay below
@@ -246,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
     for (unsigned i = 0; i < Lookups; ++i)
     {
         CheckLookup(Package.m_Entries[i].m_Name, pData, Package);
-        CheckLookup(Twin(Package.m_Entries[i].m_Name), pData, Package);
+        CheckLookup(FuzzTwin(Package.m_Entries[i].m_Name), pData, Package);
     }
     CheckLookup("no such entry", pData, Package);
     if (!Package.m_Entries.empty())

@@ -27,11 +27,6 @@ static unsigned ReferenceHash(const std::string& Text)
     return Hash;
 }
 
-static bool IsLetter(char Character)
-{
-    return (Character >= 'a' && Character <= 'z') || (Character >= 'A' && Character <= 'Z');
-}
-
 static bool IsSlash(char Character)
 {
     return Character == '/' || Character == '\\';
@@ -46,27 +41,11 @@ static bool ReferenceCompare(const std::string& First, const std::string& Second
         const char B = Second[i];
         if (A == B || (IsSlash(A) && IsSlash(B)))
             continue;
-        if (IsLetter(A) && IsLetter(B) && (A | 0x20) == (B | 0x20))
+        if (FuzzIsLetter(A) && FuzzIsLetter(B) && (A | 0x20) == (B | 0x20))
             continue;
         return false;
     }
     return true;
-}
-
-// Every letter's case and every slash's direction flipped.
-static std::string Twin(const std::string& Text)
-{
-    std::string Result = Text;
-    for (char& Character : Result)
-    {
-        if (IsLetter(Character))
-            Character = char(Character ^ 0x20);
-        else if (Character == '/')
-            Character = '\\';
-        else if (Character == '\\')
-            Character = '/';
-    }
-    return Result;
 }
 
 static void CheckHash(const std::string& Text)
@@ -96,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
     FUZZ_CHECK(File::Compare(First.c_str(), Second.c_str()) == Expected);
     FUZZ_CHECK(File::Compare(Second.c_str(), First.c_str()) == Expected);
     FUZZ_CHECK(File::Compare(First.c_str(), First.c_str()));
-    FUZZ_CHECK(File::Compare(First.c_str(), Twin(First).c_str()));
+    FUZZ_CHECK(File::Compare(First.c_str(), FuzzTwin(First).c_str()));
     FUZZ_CHECK(File::Compare(First.c_str(), First.substr(0, First.size() / 2).c_str()));
     FUZZ_CHECK(File::Compare(First.c_str(), ""));
     return 0;

@@ -25,12 +25,18 @@ struct SDefinition
     std::string m_Category;
 };
 
-void Define(const char* pName, const SDefinition& Definition);      // sets the definition's keys in its context
-void SetDefaultFloat(const char* pKey, float Value);                 // a float in the default context
-void SetDefaultInt(const char* pKey, int Value);                     // an int in the default context
-void SetDefaultString(const char* pKey, const char* pValue);         // a string in the default context
-void ClearCategoryNames();                                           // the first four pause and reverb category names read as absent
-std::string ToneFile(const char* pName, float Seconds);              // a mono 44.1 kHz tone file, made once per name
+// sets the definition's keys in its context
+void Define(const char* pName, const SDefinition& Definition);
+// a float in the default context
+void SetDefaultFloat(const char* pKey, float Value);
+// an int in the default context
+void SetDefaultInt(const char* pKey, int Value);
+// a string in the default context
+void SetDefaultString(const char* pKey, const char* pValue);
+// the first four pause and reverb category names read as absent
+void ClearCategoryNames();
+// a mono 44.1 kHz tone file, made once per name
+std::string ToneFile(const char* pName, float Seconds);
 
 // A fresh audio system over a recording mixer, with the listener at the origin looking along +Y.
 // Settings a test puts in the default context are set back to neutral values afterwards.
@@ -40,8 +46,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    FMODSoundInstance* PlayInstance(const char* pDefinition, const Vector& Location = Vector());   // Play, as the concrete instance
-    RecordingMixer::SChannel* ChannelOf(ISoundInstance* pInstance);                                // the instance's channel in the mixer
+    // Play, as the concrete instance
+    FMODSoundInstance* PlayInstance(const char* pDefinition, const Vector& Location = Vector());
+    // the instance's channel in the mixer
+    RecordingMixer::SChannel* ChannelOf(ISoundInstance* pInstance);
 
     RecordingMixer* m_pMixer = nullptr;
     FMODAudioSystem* m_pAudioSystem = nullptr;

@@ -21,9 +21,12 @@ struct SCapture
 
     static void Append(void* pUserData, const float* pSamples, int NumFrames);
     size_t NumFrames() const { return m_Samples.size() / 2; }
-    float Rms(int Channel, size_t FirstFrame, size_t EndFrame) const;    // root mean square of one side
-    float Peak(int Channel, size_t FirstFrame, size_t EndFrame) const;   // largest magnitude of one side
-    size_t LastAudibleFrame(float Threshold) const;                     // last frame above the threshold, 0 if none
+    // root mean square of one side
+    float Rms(int Channel, size_t FirstFrame, size_t EndFrame) const;
+    // largest magnitude of one side
+    float Peak(int Channel, size_t FirstFrame, size_t EndFrame) const;
+    // last frame above the threshold, 0 if none
+    size_t LastAudibleFrame(float Threshold) const;
 };
 
 size_t SecondsToFrames(float Seconds);
@@ -37,7 +40,8 @@ public:
     ~ReportCapture();
 
     size_t Count(const char* pCondition) const;   // reports of this condition text
-    std::string Site(const char* pCondition) const;   // "<function> in <file name> at line <n>" of its first report
+    // "<function> in <file name> at line <n>" of its first report
+    std::string Site(const char* pCondition) const;
     size_t Total() const { return s_Reports.size(); }
     void Clear();
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -52,8 +53,10 @@ struct SDeviceLog
         MixerGroup m_Group = 0;
     };
 
-    std::vector<std::string> m_Calls;            // "Init", then the name of every call made after it
+    // "Init", then the name of every call made after it
+    std::vector<std::string> m_Calls;
     bool m_InitReturned = false;
+    std::atomic<bool> m_InitCalled{ false };   // set by the worker once Init has logged itself
     bool m_Deleted = false;
     std::map<MixerSound, SSound> m_Sounds;
     std::map<MixerChannel, SChannel> m_Channels;
@@ -75,6 +78,7 @@ public:
     bool Init(int) override
     {
         m_Log.m_Calls.push_back("Init");
+        m_Log.m_InitCalled.store(true, std::memory_order_release);
         const bool Opened = m_Answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready && m_Answer.get();
         m_Log.m_InitReturned = true;
         return Opened;
@@ -249,7 +253,8 @@ TEST_F(BackgroundDeviceMixerTest, HandsEverythingLiveToTheDevice)
     m_Mixer.SetDSPParameter(Reverb, ERP_Room, -1000.0f);
 
     const MixerChannel Stopped = m_Mixer.PlaySound(Sound, false);
-    const MixerChannel Loud = m_Mixer.PlaySound(Sound, false);      // started before Held, in a later slot
+    // started before Held, in a later slot
+    const MixerChannel Loud = m_Mixer.PlaySound(Sound, false);
     m_Mixer.StopChannel(Stopped);
     const MixerChannel Held = m_Mixer.PlaySound(Sound, true);
     const MixerChannel Ended = m_Mixer.PlaySound(Short, false);
@@ -260,6 +265,9 @@ TEST_F(BackgroundDeviceMixerTest, HandsEverythingLiveToTheDevice)
     m_Mixer.SetChannelPan(Held, 0.75f);
     m_Mixer.Update(0.25f);
     EXPECT_FALSE(m_Mixer.IsChannelPlaying(Ended));
+    // The worker may not have begun yet on a busy machine; what matters is that Init is all it saw.
+    for (int Tries = 0; Tries < 10000 && !m_Log.m_InitCalled.load(std::memory_order_acquire); ++Tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(std::vector<std::string>{ "Init" }, m_Log.m_Calls);
 
     Answer(true);

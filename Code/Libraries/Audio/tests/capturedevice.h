@@ -13,7 +13,8 @@
 // these lines added to its [general] settings. Answers the capture file's name. OpenAL Soft reads its
 // settings once per process, at its first use: a case using this needs a process of its own.
 std::string UseCaptureDevice(const std::string& GeneralSettings);
-std::vector<int16_t> ReadCapture(const std::string& Path);   // the capture's samples, left and right interleaved
+// the capture's samples, left and right interleaved
+std::vector<int16_t> ReadCapture(const std::string& Path);
 
 // The energy (sum of squares) and the peak of one side of 16-bit stereo frames. A device that takes
 // samples faster than real time fills a capture with silence around the sound, so sides are compared
@@ -26,5 +27,7 @@ struct SSide
 
 SSide MeasureSide(const std::vector<int16_t>& Frames, int Channel);
 
-void PlayUntilEnded(IMixer& Mixer, MixerChannel Channel);   // updates the mixer every 20 ms while the channel plays, at most 1.8 s
-void ExpectHeardOnTheRightOnly(const std::string& Capture);   // the capture holds a tone, its left side under 1% of its right
+// updates the mixer every 20 ms while the channel plays, at most 1.8 s
+void PlayUntilEnded(IMixer& Mixer, MixerChannel Channel);
+// the capture holds a tone, its left side under 1% of its right
+void ExpectHeardOnTheRightOnly(const std::string& Capture);

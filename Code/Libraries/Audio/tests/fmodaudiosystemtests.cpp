@@ -5,6 +5,11 @@
 
 #include <vector>
 
+// This file's suite, over the shared fixture.
+class FMODAudioSystemTest : public AudioSystemTest
+{
+};
+
 namespace
 {
 struct SDeleteRecord
@@ -54,7 +59,7 @@ TEST(FMODAudioSystemSettings, DefaultsWithoutConfiguration)
 
 // The voice count and the category lists come from the default context; a missing name adds
 // the empty category, and a name given twice is listed twice.
-TEST_F(AudioSystemTest, ReadsVoicesAndCategoryLists)
+TEST_F(FMODAudioSystemTest, ReadsVoicesAndCategoryLists)
 {
     SetDefaultInt("MaxChannels", 12);
     SetDefaultInt("NumPauseCategories", 3);
@@ -74,7 +79,7 @@ TEST_F(AudioSystemTest, ReadsVoicesAndCategoryLists)
 }
 
 // Tick advances the mixer by the frame time before anything else.
-TEST_F(AudioSystemTest, TickUpdatesTheMixerFirst)
+TEST_F(FMODAudioSystemTest, TickUpdatesTheMixerFirst)
 {
     Define("TickFirst", { ToneFile("one-second.wav", 1.0f) });
     PlayInstance("TickFirst");
@@ -86,7 +91,7 @@ TEST_F(AudioSystemTest, TickUpdatesTheMixerFirst)
 
 // A finished instance is shown to every delete callback, in registration order, while still
 // registered; then it is deleted and unregistered. A playing one is updated instead.
-TEST_F(AudioSystemTest, FinishedInstancesGoAfterTheCallbacks)
+TEST_F(FMODAudioSystemTest, FinishedInstancesGoAfterTheCallbacks)
 {
     Define("Short", { ToneFile("quarter-second.wav", 0.25f) });
     Define("Long", { ToneFile("one-second.wav", 1.0f) });
@@ -124,7 +129,7 @@ TEST_F(AudioSystemTest, FinishedInstancesGoAfterTheCallbacks)
 }
 
 // A paused instance is not finished, however long it waits.
-TEST_F(AudioSystemTest, PausedInstanceStays)
+TEST_F(FMODAudioSystemTest, PausedInstanceStays)
 {
     Define("Held", { ToneFile("quarter-second.wav", 0.25f) });
     ISoundInstance* pInstance = m_pAudioSystem->Play("Held", Vector());
@@ -142,7 +147,7 @@ TEST_F(AudioSystemTest, PausedInstanceStays)
 
 // Instances of a pause category follow GamePaused, once per listing of the category; others, and
 // every instance when no category pauses, never do.
-TEST_F(AudioSystemTest, PauseCategoriesFollowTheGame)
+TEST_F(FMODAudioSystemTest, PauseCategoriesFollowTheGame)
 {
     SetDefaultInt("NumPauseCategories", 2);
     SetDefaultString("PauseCategory0", "World");
@@ -175,7 +180,7 @@ TEST_F(AudioSystemTest, PauseCategoriesFollowTheGame)
 }
 
 // A missing pause category name is the empty category, which pauses every sound without one.
-TEST_F(AudioSystemTest, EmptyPauseCategoryMatchesUncategorisedSounds)
+TEST_F(FMODAudioSystemTest, EmptyPauseCategoryMatchesUncategorisedSounds)
 {
     SetDefaultInt("NumPauseCategories", 1);
     RecordingMixer* pMixer = new RecordingMixer();
@@ -189,7 +194,7 @@ TEST_F(AudioSystemTest, EmptyPauseCategoryMatchesUncategorisedSounds)
 // A category never ducked reads 1 and gets no entry; a duck of duration 0 applies at once; a fade
 // moves linearly, and a new duck starts from the value reached. The volume reaches the instances
 // in the same Tick.
-TEST_F(AudioSystemTest, DuckingFadesCategoryVolumes)
+TEST_F(FMODAudioSystemTest, DuckingFadesCategoryVolumes)
 {
     HashedString Music("Music");
     EXPECT_EQ(1.0f, m_pAudioSystem->GetCategoryVolume(Music));
@@ -221,7 +226,7 @@ TEST_F(AudioSystemTest, DuckingFadesCategoryVolumes)
 }
 
 // FreeSoundInstances deletes every instance and stops its channel, without callbacks.
-TEST_F(AudioSystemTest, FreeSoundInstancesRunsNoCallbacks)
+TEST_F(FMODAudioSystemTest, FreeSoundInstancesRunsNoCallbacks)
 {
     int Tag = 7;
     SInstanceDeleteCallback Callback;
@@ -266,7 +271,7 @@ TEST(FMODAudioSystemLifetime, DestructionReleasesInOrder)
 }
 
 // Registering nothing is reported and leaves the registry as it was.
-TEST_F(AudioSystemTest, RegisteringNothingIsReported)
+TEST_F(FMODAudioSystemTest, RegisteringNothingIsReported)
 {
     ReportCapture Reports;
     m_pAudioSystem->AddSoundInstance(nullptr);

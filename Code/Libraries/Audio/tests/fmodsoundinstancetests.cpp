@@ -5,6 +5,11 @@
 
 #include <cmath>
 
+// This file's suite, over the shared fixture.
+class FMODSoundInstanceTest : public AudioSystemTest
+{
+};
+
 namespace
 {
 struct SPositionCase
@@ -37,7 +42,7 @@ const SPositionCase kPositionCases[] = {
 
 // Gain is F / (d + F), pan the right-hand component of the direction times the pan strength, and
 // sources behind lose up to the rear attenuation; undefined ratios give centred, finite values.
-TEST_F(AudioSystemTest, PositionalPanAndGain)
+TEST_F(FMODSoundInstanceTest, PositionalPanAndGain)
 {
     SDefinition Definition = { ToneFile("long.wav", 10.0f), true };
     Definition.m_FalloffDistance = 2.0f;
@@ -58,7 +63,7 @@ TEST_F(AudioSystemTest, PositionalPanAndGain)
 }
 
 // The listener moves; the instance stays where it started and follows in pan and gain.
-TEST_F(AudioSystemTest, PositionalSoundFollowsTheListener)
+TEST_F(FMODSoundInstanceTest, PositionalSoundFollowsTheListener)
 {
     SDefinition Definition = { ToneFile("long.wav", 10.0f), true };
     Definition.m_FalloffDistance = 1.0f;
@@ -75,7 +80,7 @@ TEST_F(AudioSystemTest, PositionalSoundFollowsTheListener)
 }
 
 // Far-off or broken positions never hand the mixer anything but finite values.
-TEST_F(AudioSystemTest, PositionalValuesStayFinite)
+TEST_F(FMODSoundInstanceTest, PositionalValuesStayFinite)
 {
     SDefinition Definition = { ToneFile("long.wav", 10.0f), true };
     Definition.m_FalloffDistance = 2.0f;
@@ -97,7 +102,7 @@ TEST_F(AudioSystemTest, PositionalValuesStayFinite)
 
 // A 3D sound without a positive falloff distance is reported on every update and then plays
 // at full gain, still panned.
-TEST_F(AudioSystemTest, MissingFalloffIsReportedAndUnattenuated)
+TEST_F(FMODSoundInstanceTest, MissingFalloffIsReportedAndUnattenuated)
 {
     Define("NoFalloff", { ToneFile("long.wav", 10.0f), true });
     ReportCapture Reports;
@@ -109,7 +114,7 @@ TEST_F(AudioSystemTest, MissingFalloffIsReportedAndUnattenuated)
 }
 
 // A flat sound keeps attenuation 1: its volume is its category volume, and its pan is never set.
-TEST_F(AudioSystemTest, FlatSoundIsNeverPanned)
+TEST_F(FMODSoundInstanceTest, FlatSoundIsNeverPanned)
 {
     SDefinition Definition = { ToneFile("long.wav", 10.0f) };
     Definition.m_Category = "Voice";
@@ -125,7 +130,7 @@ TEST_F(AudioSystemTest, FlatSoundIsNeverPanned)
 }
 
 // Length and time are milliseconds over 1000; a channel the mixer no longer knows is at 0.
-TEST_F(AudioSystemTest, LengthAndTime)
+TEST_F(FMODSoundInstanceTest, LengthAndTime)
 {
     Define("OneAndAHalf", { ToneFile("one-and-a-half.wav", 1.5f) });
     FMODSoundInstance* pInstance = PlayInstance("OneAndAHalf");
@@ -138,7 +143,7 @@ TEST_F(AudioSystemTest, LengthAndTime)
 }
 
 // Deleting an instance stops a channel that is playing or paused; a finished one is left alone.
-TEST_F(AudioSystemTest, DeletingAnInstanceStopsItsChannel)
+TEST_F(FMODSoundInstanceTest, DeletingAnInstanceStopsItsChannel)
 {
     Define("Deleted", { ToneFile("one-second.wav", 1.0f) });
     FMODSoundInstance* pPlaying = PlayInstance("Deleted");

@@ -4,6 +4,14 @@
 #include "fmodsound.h"
 #include "packstream.h"
 
+// This file's suites, over the shared fixtures.
+class FMODSoundTest : public AudioSystemTest
+{
+};
+class FMODSoundPackageTest : public PackagedSoundTest
+{
+};
+
 // Without an audio system, a file or a mixer, each is reported and the sound stays silent.
 TEST(FMODSoundMaking, MissingPartsAreReported)
 {
@@ -20,7 +28,7 @@ TEST(FMODSoundMaking, MissingPartsAreReported)
 }
 
 // A sound keeps its definition's properties and loads the whole file once.
-TEST_F(AudioSystemTest, LoadedSoundKeepsItsProperties)
+TEST_F(FMODSoundTest, LoadedSoundKeepsItsProperties)
 {
     std::string File = ToneFile("one-second.wav", 1.0f);
     SSoundInit Init;
@@ -45,7 +53,7 @@ TEST_F(AudioSystemTest, LoadedSoundKeepsItsProperties)
 
 // A streamed entry is read in place from the package file, at the entry's own bytes; a loaded one
 // comes through the package stream, compressed or not.
-TEST_F(PackagedSoundTest, SoundsComeFromThePackage)
+TEST_F(FMODSoundPackageTest, SoundsComeFromThePackage)
 {
     SDefinition Streamed("sounds\\packed.wav");
     Streamed.m_Stream = true;

@@ -2,8 +2,13 @@
 #include "audiosystemfixture.h"
 #include "openalmixer.h"
 
+// This file's suite, over the shared fixture.
+class OpenALSoundTest : public PackagedSoundTest
+{
+};
+
 // Heard through OpenAL: the stream read in place from the package plays the tone for its length.
-TEST_F(PackagedSoundTest, PackedStreamIsHeard)
+TEST_F(OpenALSoundTest, PackedStreamIsHeard)
 {
     SDefinition Streamed("Sounds/Packed.wav");
     Streamed.m_Stream = true;

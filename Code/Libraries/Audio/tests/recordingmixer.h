@@ -70,7 +70,8 @@ public:
     int NumLiveSounds() const;                     // sounds made and not yet released
     bool Called(const std::string& Call) const;    // is this exact entry in the log
 
-    std::vector<std::string> m_Calls;              // every call, in order ("SetChannelVolume 3 0.5")
+    // every call, in order ("SetChannelVolume 3 0.5")
+    std::vector<std::string> m_Calls;
     std::map<MixerSound, SSound> m_Sounds;
     std::map<MixerChannel, SChannel> m_Channels;
     int m_MaxChannels = -1;
@@ -79,7 +80,8 @@ public:
     MixerDSP m_DSP = 0;
     MixerGroup m_DSPGroup = 0;                     // the group the reverb was added to
     float m_DSPParameters[ERP_Count] = {};
-    std::vector<std::string>* m_pFinalCalls = nullptr;   // when set, receives the log and "Closed" on destruction
+    // when set, receives the log and "Closed" on destruction
+    std::vector<std::string>* m_pFinalCalls = nullptr;
 
 private:
     unsigned int m_NextHandle = 1;

@@ -7,9 +7,14 @@
 
 #include <cmath>
 
+// This file's suite, over the shared fixture.
+class SoundDefinitionTest : public AudioSystemTest
+{
+};
+
 // A definition with "Source" plays that file: started paused, its volume set, then released, at
 // the place given; it draws no random number.
-TEST_F(AudioSystemTest, PlaysTheSourceFile)
+TEST_F(SoundDefinitionTest, PlaysTheSourceFile)
 {
     Define("Single", { ToneFile("one-second.wav", 1.0f) });
     SeedRandom(99);
@@ -31,7 +36,7 @@ TEST_F(AudioSystemTest, PlaysTheSourceFile)
 }
 
 // Without "Source", one draw t picks the first alternative whose running weight reaches t.
-TEST_F(AudioSystemTest, WeightedAlternatives)
+TEST_F(SoundDefinitionTest, WeightedAlternatives)
 {
     ConfigManager* pConfig = ConfigManager::GetInstance();
     HashedString Context("Weighted");
@@ -73,7 +78,7 @@ TEST_F(AudioSystemTest, WeightedAlternatives)
 
 // Weights short of the draw, a chosen alternative without a file, or no alternatives at all leave
 // no file: reported, and nothing plays.
-TEST_F(AudioSystemTest, NoFileFoundIsReported)
+TEST_F(SoundDefinitionTest, NoFileFoundIsReported)
 {
     ConfigManager* pConfig = ConfigManager::GetInstance();
     ReportCapture Reports;
@@ -117,7 +122,7 @@ TEST_F(AudioSystemTest, NoFileFoundIsReported)
 
 // Definitions of one file share a sound only when they play it the same way: the positional enemy
 // shot and the flat cockpit shot each play as defined, whichever comes first.
-TEST_F(AudioSystemTest, CacheKeepsEachDefinitionsProperties)
+TEST_F(SoundDefinitionTest, CacheKeepsEachDefinitionsProperties)
 {
     std::string Shot = ToneFile("shot-like.wav", 0.15f);
     SDefinition Positional = { Shot, true };
@@ -149,7 +154,7 @@ TEST_F(AudioSystemTest, CacheKeepsEachDefinitionsProperties)
 
 // A streamed definition makes a new sound on every play, reading the file itself; the sound goes
 // with its instance. Cached sounds stay when their instances go.
-TEST_F(AudioSystemTest, StreamsBelongToTheirInstance)
+TEST_F(SoundDefinitionTest, StreamsBelongToTheirInstance)
 {
     std::string File = ToneFile("streamed.wav", 0.5f);
     SDefinition Streamed = { File };
@@ -178,7 +183,7 @@ TEST_F(AudioSystemTest, StreamsBelongToTheirInstance)
 
 // New instances of a reverb category play through the "Reverb" group; others, and every sound
 // with the default configuration, do not.
-TEST_F(AudioSystemTest, ReverbCategoriesRouteNewInstances)
+TEST_F(SoundDefinitionTest, ReverbCategoriesRouteNewInstances)
 {
     SDefinition Cave = { ToneFile("one-second.wav", 1.0f) };
     Cave.m_Category = "Cave";
@@ -202,7 +207,7 @@ TEST_F(AudioSystemTest, ReverbCategoriesRouteNewInstances)
 }
 
 // SetReverb loads a named setting's thirteen floats; absent or non-float keys keep their defaults.
-TEST_F(AudioSystemTest, SetReverbLoadsTheSetting)
+TEST_F(SoundDefinitionTest, SetReverbLoadsTheSetting)
 {
     ConfigManager* pConfig = ConfigManager::GetInstance();
     HashedString Hall("Hall");
@@ -226,7 +231,7 @@ void SetWords(const char* pLine)
 
 // The three command words take their further words from the console; anything else is refused
 // and takes nothing.
-TEST_F(AudioSystemTest, ProcessCommandRunsTheAudioWords)
+TEST_F(SoundDefinitionTest, ProcessCommandRunsTheAudioWords)
 {
     Define("Commanded", { ToneFile("one-second.wav", 1.0f) });
     CommandConsole* pConsole = CommandConsole::GetInstance();
@@ -271,7 +276,7 @@ TEST_F(AudioSystemTest, ProcessCommandRunsTheAudioWords)
 // A sound file that is missing, empty, cut short or not a sound at all: the missing file is
 // reported by the file stream once, and every later play of the definition is silent without
 // another report; each instance ends at the next Tick.
-TEST_F(AudioSystemTest, BadFilesStaySilentWithoutRepeatedReports)
+TEST_F(SoundDefinitionTest, BadFilesStaySilentWithoutRepeatedReports)
 {
     std::vector<unsigned char> Tone = MakeToneWav(0.5f, 440.0f, 0.5f);
     std::string Empty = TempPath("empty.wav");

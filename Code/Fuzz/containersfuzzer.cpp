@@ -130,7 +130,7 @@ static void CheckRegion(const MemoryManager& Manager, const unsigned char* pRegi
         FUZZ_CHECK(pBlock->m_Manager == &Manager);
         FUZZ_CHECK(pBlock->m_Prev == pPrevious);
         FUZZ_CHECK(!(pPrevious && !pPrevious->m_Used && !pBlock->m_Used));
-        pExpected = pStart + MemoryManager::m_BlockHeaderSize + pBlock->m_Size;
+        pExpected = pStart + MemoryManager::kBlockHeaderSize + pBlock->m_Size;
         pPrevious = pBlock;
     }
     FUZZ_CHECK(pExpected == pRegion + RegionSize);
@@ -439,7 +439,8 @@ static void RunArrayOperation(SContainers& C, unsigned Operation, FuzzReader& Re
         A.m_ReservedSize = Reader.Below(12);
         A.m_DeflateOnClear = Reader.Byte() & 1;
         break;
-    case 6:   // a copy has its own storage, the settings and no allocator; assignment brings it back
+    // a copy has its own storage, the settings and no allocator; assignment brings it back
+    case 6:
     {
         Array<STracked> Copy(A);
         FUZZ_CHECK(Copy.m_Allocator == nullptr && Copy.m_ReservedSize == A.m_ReservedSize &&
@@ -462,7 +463,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t Size)
     FuzzReader Reader(pData, Size);
     const uint8_t Settings = Reader.Byte();
     const unsigned KeyMask = (Settings & 1) ? 0x07 : 0xFF;
-    const unsigned Memory = (Settings >> 1) % 3;   // 0 engine new, 1 a large region, 2 a tight region
+    // 0 engine new, 1 a large region, 2 a tight region
+    const unsigned Memory = (Settings >> 1) % 3;
     const bool Tight = Memory == 2;
     const unsigned RegionSize = Memory == 1 ? kLargeRegion : 256 + 8 * Reader.Below(256);
 

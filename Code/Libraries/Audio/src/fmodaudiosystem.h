@@ -18,7 +18,8 @@
 class FMODAudioSystem : public IAudioSystem
 {
 public:
-    explicit FMODAudioSystem(IMixer* pMixer);   // takes ownership of the mixer and opens it (the silent mixer if it cannot)
+    // takes ownership of the mixer and opens it (the silent mixer if it cannot)
+    explicit FMODAudioSystem(IMixer* pMixer);
     virtual ~FMODAudioSystem();
 
     virtual void Tick(float DeltaTime, bool GamePaused);
@@ -43,10 +44,13 @@ public:
     MixerDSP m_ReverbDSP;                                       // the reverb on that group
     SoundManager* m_SoundManager;                               // null until GetSoundManager
     SAudioListener m_Listener;
-    Map<ISoundInstance*, ISoundInstance*> m_SoundInstances;     // live instances, key and value the same; owned
+    // live instances, key and value the same; owned
+    Map<ISoundInstance*, ISoundInstance*> m_SoundInstances;
     Map<HashedString, Interpolator<float> > m_CategoryVolumes;  // one per category ever ducked
-    Array<HashedString> m_PauseCategories;                      // categories whose instances follow GamePaused
-    Array<HashedString> m_ReverbCategories;                     // categories whose new instances play through the reverb
+    // categories whose instances follow GamePaused
+    Array<HashedString> m_PauseCategories;
+    // categories whose new instances play through the reverb
+    Array<HashedString> m_ReverbCategories;
     List<SInstanceDeleteCallback> m_InstanceDeleteCallbacks;    // in registration order
 
 private:

@@ -17,13 +17,16 @@ class HandlePool
 public:
     static constexpr int kMaxSlots = 0xFFFE;   // the most a handle's low half can count
 
-    explicit HandlePool(int MaxSlots);     // holds up to MaxSlots (at most kMaxSlots); none made yet
+    // holds up to MaxSlots (at most kMaxSlots); none made yet
+    explicit HandlePool(int MaxSlots);
     ~HandlePool();                         // deletes every item
 
-    unsigned int Make();                   // takes the first free slot, adding one if none; 0 when full
+    // takes the first free slot, adding one if none; 0 when full
+    unsigned int Make();
     unsigned int Take(int Index);          // takes slot Index, which must be free, and names it
     int Add();                             // a new free slot's index; -1 when full
-    T* Find(unsigned int Handle);          // the item of a live slot the handle names; null otherwise
+    // the item of a live slot the handle names; null otherwise
+    T* Find(unsigned int Handle);
     void Free(unsigned int Handle);        // frees the slot a live handle names; others are ignored
     void FreeAt(int Index);                // frees slot Index and moves its generation on
     void Clear();                          // deletes every item and slot; generations start again

@@ -36,24 +36,40 @@ class IAudioSystem
 public:
     virtual ~IAudioSystem() {}
 
-    virtual void Tick(float DeltaTime, bool GamePaused) = 0;                       // once per frame: mixer, fades, then every instance
-    virtual SoundManager* GetSoundManager() = 0;                                   // the cache of loaded sounds, made on the first call
-    virtual ISound* CreateSound(const SSoundInit& SoundInit) = 0;                  // a new sound owned by the caller
-    virtual void AddSoundInstance(ISoundInstance* pSoundInstance) = 0;             // registers an instance; the system now owns it
-    virtual bool HasSoundInstance(ISoundInstance* pSoundInstance) = 0;             // true until the instance is deleted
-    virtual int GetNumChannelsPlaying() = 0;                                       // busy voices of the mixer
-    virtual void FreeSoundInstances() = 0;                                         // deletes every instance, without delete callbacks
-    virtual void SetListener(const SAudioListener& Listener) = 0;                  // copies the listener for this frame's 3D updates
-    virtual const SAudioListener& GetListener() const = 0;                         // the listener last set (all zero before)
+    // once per frame: mixer, fades, then every instance
+    virtual void Tick(float DeltaTime, bool GamePaused) = 0;
+    // the cache of loaded sounds, made on the first call
+    virtual SoundManager* GetSoundManager() = 0;
+    // a new sound owned by the caller
+    virtual ISound* CreateSound(const SSoundInit& SoundInit) = 0;
+    // registers an instance; the system now owns it
+    virtual void AddSoundInstance(ISoundInstance* pSoundInstance) = 0;
+    // true until the instance is deleted
+    virtual bool HasSoundInstance(ISoundInstance* pSoundInstance) = 0;
+    // busy voices of the mixer
+    virtual int GetNumChannelsPlaying() = 0;
+    // deletes every instance, without delete callbacks
+    virtual void FreeSoundInstances() = 0;
+    // copies the listener for this frame's 3D updates
+    virtual void SetListener(const SAudioListener& Listener) = 0;
+    // the listener last set (all zero before)
+    virtual const SAudioListener& GetListener() const = 0;
+    // starts an instance of a definition at a world position
     virtual ISoundInstance* Play(const SimpleString& DefinitionName,
-                                 const Vector& Location) = 0;                      // starts an instance of a definition at a world position
-    virtual void SetReverb(const SimpleString& Name) = 0;                          // loads a reverb setting ("" the default context)
-    virtual float GetCategoryVolume(const HashedString& Category) const = 0;      // the category's current gain, 1 if never ducked
+                                 const Vector& Location) = 0;
+    // loads a reverb setting ("" the default context)
+    virtual void SetReverb(const SimpleString& Name) = 0;
+    // the category's current gain, 1 if never ducked
+    virtual float GetCategoryVolume(const HashedString& Category) const = 0;
+    // fades the category's gain to Volume over Duration seconds
     virtual void DuckCategory(const HashedString& Category, float Volume,
-                              float Duration) = 0;                                 // fades the category's gain to Volume over Duration seconds
-    virtual void AddInstanceDeleteCallback(const SInstanceDeleteCallback& Callback) = 0;   // appends a callback; none can be removed
-    virtual bool ProcessCommand(const SimpleString& CommandWord) = 0;              // runs "duckcategory", "playsound" or "setreverb"
-    virtual bool HasOutputFailed() = 0;                                            // true once the mix could not be written whole to its WAV file
+                              float Duration) = 0;
+    // appends a callback; none can be removed
+    virtual void AddInstanceDeleteCallback(const SInstanceDeleteCallback& Callback) = 0;
+    // runs "duckcategory", "playsound" or "setreverb"
+    virtual bool ProcessCommand(const SimpleString& CommandWord) = 0;
+    // true once the mix could not be written whole to its WAV file
+    virtual bool HasOutputFailed() = 0;
 };
 
 // Where the audio system's mix goes.
@@ -70,5 +86,7 @@ struct SAudioOutput
     const char*  m_pWavFile = nullptr;   // EAO_WavFile: the file to write
 };
 
-bool CanWriteAudioWavFile();                                  // false where the platform's mixer cannot write its mix to a WAV file (Windows)
-IAudioSystem* CreateAudioSystem(const SAudioOutput& Output);   // the audio system over the platform's mixer, its settings read from the configuration
+// false where the platform's mixer cannot write its mix to a WAV file (Windows)
+bool CanWriteAudioWavFile();
+// the audio system over the platform's mixer, its settings read from the configuration
+IAudioSystem* CreateAudioSystem(const SAudioOutput& Output);

@@ -23,8 +23,10 @@ template <typename T>
 class Interpolator
 {
 public:
-    void Reset(EInterpolationType Type, const T& StartValue, const T& EndValue, float Duration);   // restarts at time 0; the current value is the start, or the end when Duration <= 0
-    void Tick(float TimeStep);                                                                    // advances the time and recomputes m_CurrentValue
+    // restarts at time 0; the current value is the start, or the end when Duration <= 0
+    void Reset(EInterpolationType Type, const T& StartValue, const T& EndValue, float Duration);
+    // advances the time and recomputes m_CurrentValue
+    void Tick(float TimeStep);
 
     EInterpolationType m_InterpolationType = EIT_None;
     T m_StartValue = T();

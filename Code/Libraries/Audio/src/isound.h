@@ -9,7 +9,8 @@ struct SAudioListener;
 // What a sound is made from; filled from a sound definition.
 struct SSoundInit
 {
-    const char* m_Filename = nullptr;   // the chosen file (the configuration's own text), null when none was found
+    // the chosen file (the configuration's own text), null when none was found
+    const char* m_Filename = nullptr;
     bool m_IsStream = false;            // read while playing instead of loaded whole
     bool m_IsLooping = false;
     bool m_Is3D = false;                // panned and attenuated from the listener each frame
@@ -22,12 +23,14 @@ class ISound
 public:
     virtual ~ISound() {}
 
-    virtual ISoundInstance* CreateSoundInstance(bool Paused) = 0;   // starts a registered instance on a free voice
+    // starts a registered instance on a free voice
+    virtual ISoundInstance* CreateSoundInstance(bool Paused) = 0;
     virtual bool IsStream() const = 0;
     virtual bool Is3D() const = 0;
     virtual float GetLength() = 0;                                  // seconds
     virtual float GetFalloffDistance() const = 0;
     virtual const HashedString& GetCategory() const = 0;
-    virtual float GetCategoryVolume() const = 0;                    // the audio system's current gain for the category
+    // the audio system's current gain for the category
+    virtual float GetCategoryVolume() const = 0;
     virtual const SAudioListener& GetListener() const = 0;          // the audio system's listener
 };

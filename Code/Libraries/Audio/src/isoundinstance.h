@@ -23,6 +23,8 @@ public:
     virtual const HashedString& GetCategory() const = 0;
     virtual float GetCategoryVolume() const = 0;
     virtual const SAudioListener& GetListener() const = 0;
-    virtual void Tick() = 0;                                         // 3D pan and attenuation, then the volume
-    virtual void Tick3D() = 0;                                       // pan and attenuation from the listener
+    // 3D pan and attenuation, then the volume
+    virtual void Tick() = 0;
+    // pan and attenuation from the listener
+    virtual void Tick3D() = 0;
 };

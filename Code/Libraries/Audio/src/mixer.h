@@ -41,36 +41,60 @@ enum EReverbParameter
 class IMixer
 {
 public:
-    virtual ~IMixer() {}                                                                // stops every voice and releases everything still held
+    // stops every voice and releases everything still held
+    virtual ~IMixer() {}
 
-    virtual bool Init(int MaxChannels) = 0;                                             // opens the output with up to MaxChannels voices
-    virtual void Update(float ElapsedSeconds) = 0;                                      // once per frame: voice states advance, streams refill
+    // opens the output with up to MaxChannels voices
+    virtual bool Init(int MaxChannels) = 0;
+    // once per frame: voice states advance, streams refill
+    virtual void Update(float ElapsedSeconds) = 0;
 
+    // decodes a whole file image; the bytes are not kept
     virtual MixerSound CreateSampleSound(const void* pData, unsigned int NumBytes,
-                                         bool Looping) = 0;                             // decodes a whole file image; the bytes are not kept
+                                         bool Looping) = 0;
+    // reads a window of a file while it plays
     virtual MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset,
-                                         unsigned int Length, bool Looping) = 0;        // reads a window of a file while it plays
-    virtual void ReleaseSound(MixerSound Sound) = 0;                                    // stops its channels and frees it
-    virtual unsigned int GetSoundLength(MixerSound Sound) = 0;                          // length in milliseconds
+                                         unsigned int Length, bool Looping) = 0;
+    // stops its channels and frees it
+    virtual void ReleaseSound(MixerSound Sound) = 0;
+    // length in milliseconds
+    virtual unsigned int GetSoundLength(MixerSound Sound) = 0;
 
-    virtual MixerChannel PlaySound(MixerSound Sound, bool Paused) = 0;                  // starts the sound on a free voice
-    virtual int GetChannelsPlaying() = 0;                                               // busy voices, paused ones included
+    // starts the sound on a free voice
+    virtual MixerChannel PlaySound(MixerSound Sound, bool Paused) = 0;
+    // busy voices, paused ones included
+    virtual int GetChannelsPlaying() = 0;
 
-    virtual void SetChannelPaused(MixerChannel Channel, bool Paused) = 0;               // holds or releases the channel
-    virtual bool GetChannelPaused(MixerChannel Channel) = 0;                            // true while held paused
-    virtual bool IsChannelPlaying(MixerChannel Channel) = 0;                            // true until it ends or is stopped
-    virtual void StopChannel(MixerChannel Channel) = 0;                                 // ends the channel and frees its voice
-    virtual void SetChannelVolume(MixerChannel Channel, float Volume) = 0;              // gain, 0 to 1
-    virtual void SetChannelPan(MixerChannel Channel, float Pan) = 0;                    // -1 left to +1 right; mono sounds only
-    virtual void SetChannelGroup(MixerChannel Channel, MixerGroup Group) = 0;           // routes the channel through the group (0: none)
-    virtual unsigned int GetChannelPosition(MixerChannel Channel) = 0;                  // play position in milliseconds
+    // holds or releases the channel
+    virtual void SetChannelPaused(MixerChannel Channel, bool Paused) = 0;
+    // true while held paused
+    virtual bool GetChannelPaused(MixerChannel Channel) = 0;
+    // true until it ends or is stopped
+    virtual bool IsChannelPlaying(MixerChannel Channel) = 0;
+    // ends the channel and frees its voice
+    virtual void StopChannel(MixerChannel Channel) = 0;
+    // gain, 0 to 1
+    virtual void SetChannelVolume(MixerChannel Channel, float Volume) = 0;
+    // -1 left to +1 right; mono sounds only
+    virtual void SetChannelPan(MixerChannel Channel, float Pan) = 0;
+    // routes the channel through the group (0: none)
+    virtual void SetChannelGroup(MixerChannel Channel, MixerGroup Group) = 0;
+    // play position in milliseconds
+    virtual unsigned int GetChannelPosition(MixerChannel Channel) = 0;
 
-    virtual MixerGroup CreateChannelGroup(const char* pName) = 0;                       // a group without effects
-    virtual void ReleaseChannelGroup(MixerGroup Group) = 0;                             // its channels go back to no group
-    virtual MixerDSP CreateReverbDSP() = 0;                                             // a reverb with default parameters
-    virtual void AddGroupDSP(MixerGroup Group, MixerDSP DSP) = 0;                       // runs the group's channels through the unit
-    virtual void SetDSPParameter(MixerDSP DSP, int Index, float Value) = 0;             // one EReverbParameter, taking effect at once
-    virtual void ReleaseDSP(MixerDSP DSP) = 0;                                          // detaches the unit from its group and frees it
+    // a group without effects
+    virtual MixerGroup CreateChannelGroup(const char* pName) = 0;
+    // its channels go back to no group
+    virtual void ReleaseChannelGroup(MixerGroup Group) = 0;
+    // a reverb with default parameters
+    virtual MixerDSP CreateReverbDSP() = 0;
+    // runs the group's channels through the unit
+    virtual void AddGroupDSP(MixerGroup Group, MixerDSP DSP) = 0;
+    // one EReverbParameter, taking effect at once
+    virtual void SetDSPParameter(MixerDSP DSP, int Index, float Value) = 0;
+    // detaches the unit from its group and frees it
+    virtual void ReleaseDSP(MixerDSP DSP) = 0;
 
-    virtual bool HasOutputFailed() = 0;                                                 // true once the mix could not be written whole to its file
+    // true once the mix could not be written whole to its file
+    virtual bool HasOutputFailed() = 0;
 };

@@ -3,7 +3,8 @@
 
 #include "mixer.h"
 
-inline float ClampMixerValue(float Value, float Low, float High)   // into [Low, High]; NaN becomes Low
+// into [Low, High]; NaN becomes Low
+inline float ClampMixerValue(float Value, float Low, float High)
 {
     if (!(Value >= Low))
         return Low;

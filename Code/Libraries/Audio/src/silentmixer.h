@@ -24,9 +24,11 @@ struct SSoundMeasure
 };
 
 // The platform's decoder (posix/openaldecoder.cpp, win32/wavemeasure.cpp).
-bool MeasureSampleSound(const void* pData, unsigned int NumBytes, SSoundMeasure& Measure);   // a whole file image; false (with a message) when it cannot play
+// a whole file image; false (with a message) when it cannot play
+bool MeasureSampleSound(const void* pData, unsigned int NumBytes, SSoundMeasure& Measure);
+// a window of a file; false (with a message) when it cannot play
 bool MeasureStreamSound(const char* pPath, unsigned int FileOffset, unsigned int Length,
-                        SSoundMeasure& Measure);                                            // a window of a file; false (with a message) when it cannot play
+                        SSoundMeasure& Measure);
 
 struct SSilentVoice;
 
@@ -35,7 +37,8 @@ struct SSilentSound
     bool m_IsStream = false;
     bool m_Looping = false;
     SSoundMeasure m_Measure;
-    long long m_Step = 0;                      // resampler step per output frame, in 1/kPositionOne of a frame
+    // resampler step per output frame, in 1/kPositionOne of a frame
+    long long m_Step = 0;
     SSilentVoice* m_StreamVoice = nullptr;     // a stream plays on one voice at a time
 };
 
@@ -71,19 +74,25 @@ public:
     SilentMixer();
     ~SilentMixer() override;
 
-    void Update(float ElapsedSeconds) override;                                 // playing channels move on by the frames owed; ended ones noted
+    // playing channels move on by the frames owed; ended ones noted
+    void Update(float ElapsedSeconds) override;
 
+    // measured, not kept
     MixerSound CreateSampleSound(const void* pData, unsigned int NumBytes,
-                                 bool Looping) override;                        // measured, not kept
+                                 bool Looping) override;
+    // measured; the file is not kept open
     MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset,
-                                 unsigned int Length, bool Looping) override;   // measured; the file is not kept open
+                                 unsigned int Length, bool Looping) override;
     void ReleaseSound(MixerSound Sound) override;                               // frees its voices
-    long long GetChannelFrame(MixerChannel Channel);                            // frames passed, round a loop; 0 for no channel
+    // frames passed, round a loop; 0 for no channel
+    long long GetChannelFrame(MixerChannel Channel);
 
-    void ReleaseChannelGroup(MixerGroup Group) override;                        // its voices go back to no group
+    // its voices go back to no group
+    void ReleaseChannelGroup(MixerGroup Group) override;
     void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // nothing to hear
     void ReleaseDSP(MixerDSP DSP) override;                                     // frees the handle
-    bool HasOutputFailed() override { return false; }                           // never: it writes no file
+    // never: it writes no file
+    bool HasOutputFailed() override { return false; }
 
 private:
     SilentMixer(const SilentMixer&);
@@ -92,18 +101,22 @@ private:
     // No device: voices, volume, pan, groups and reverbs are records and nothing more.
     bool OpenOutput(int) override { return true; }
     bool MakeVoice(SSilentVoice&) override { return true; }
-    void StartVoice(SSilentVoice& Voice, SSilentSound& Sound, long long StartFrame) override;   // from the start
+    // from the start
+    void StartVoice(SSilentVoice& Voice, SSilentSound& Sound, long long StartFrame) override;
     void StopVoice(SSilentVoice& Voice) override;                               // back to the start
-    void ApplyPaused(SSilentVoice&) override {}                                 // Update reads m_Paused
+    // Update reads m_Paused
+    void ApplyPaused(SSilentVoice&) override {}
     void ApplyVolume(SSilentVoice&, float) override {}
     void ApplyPan(SSilentVoice&, float) override {}
     void ApplyGroup(SSilentVoice&) override {}
-    long long ChannelFrame(SSilentVoice& Voice) override;                       // frames passed, round a loop
+    // frames passed, round a loop
+    long long ChannelFrame(SSilentVoice& Voice) override;
     long long SoundFrames(const SSilentSound& Sound) override { return Sound.m_Measure.m_NumFrames; }
     int SoundRate(const SSilentSound& Sound) override { return Sound.m_Measure.m_SampleRate; }
     void ApplyDSP(SSilentDSP&) override {}
 
-    MixerSound AddSound(const SSoundMeasure& Measure, bool IsStream, bool Looping);   // a measured sound's handle
+    // a measured sound's handle
+    MixerSound AddSound(const SSoundMeasure& Measure, bool IsStream, bool Looping);
 
     MixerClock m_Clock;
 };

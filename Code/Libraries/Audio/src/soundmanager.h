@@ -18,7 +18,8 @@ struct SSoundKey
 {
     HashedString m_Filename;
     HashedString m_Category;
-    unsigned m_FalloffBits;   // the falloff distance's bits: equal distances match, and so does NaN itself
+    // the falloff distance's bits: equal distances match, and so does NaN itself
+    unsigned m_FalloffBits;
     bool m_Is3D;
     bool m_IsLooping;
 
@@ -32,7 +33,8 @@ public:
     explicit SoundManager(IAudioSystem* pAudioSystem);
     ~SoundManager();                                    // deletes every cached sound
 
-    ISound* GetSound(const SSoundInit& SoundInit);      // the cached sound, made by the audio system on first request
+    // the cached sound, made by the audio system on first request
+    ISound* GetSound(const SSoundInit& SoundInit);
     static SSoundKey MakeKey(const SSoundInit& SoundInit);
 
     Map<SSoundKey, ISound*> m_Sounds;                   // owned

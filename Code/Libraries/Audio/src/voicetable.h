@@ -10,21 +10,28 @@
 #include "handlepool.h"
 #include "mixer.h"
 
+// the voice a channel names; null, and freed, once ended
 template <typename TVoice, typename TFree>
-TVoice* FindPlayingVoice(HandlePool<TVoice>& Voices, MixerChannel Channel, TFree Free);   // the voice a channel names; null, and freed, once ended
+TVoice* FindPlayingVoice(HandlePool<TVoice>& Voices, MixerChannel Channel, TFree Free);
+// a free voice, else the one started longest ago, freed
 template <typename TVoice, typename TFree>
-TVoice& TakeOldestVoice(HandlePool<TVoice>& Voices, TFree Free);                          // a free voice, else the one started longest ago, freed
+TVoice& TakeOldestVoice(HandlePool<TVoice>& Voices, TFree Free);
+// busy voices, the ended ones freed first
 template <typename TVoice, typename TFree>
-int CountPlayingVoices(HandlePool<TVoice>& Voices, TFree Free);                           // busy voices, the ended ones freed first
+int CountPlayingVoices(HandlePool<TVoice>& Voices, TFree Free);
+// empties the record and frees its slot; its handle goes stale
 template <typename TVoice>
-void ReleaseVoiceSlot(HandlePool<TVoice>& Voices, TVoice& Voice);                         // empties the record and frees its slot; its handle goes stale
+void ReleaseVoiceSlot(HandlePool<TVoice>& Voices, TVoice& Voice);
+// Apply on every voice the group holds
 template <typename TVoice, typename TApply>
-void ForVoicesInGroup(HandlePool<TVoice>& Voices, MixerGroup Group, TApply Apply);        // Apply on every voice the group holds
+void ForVoicesInGroup(HandlePool<TVoice>& Voices, MixerGroup Group, TApply Apply);
+// the group's reverb; answers the group the reverb left
 template <typename TGroup, typename TDSP>
 MixerGroup LinkGroupDSP(HandlePool<TGroup>& Groups, HandlePool<TDSP>& DSPs,
-                        MixerGroup Group, MixerDSP DSP);                                  // the group's reverb; answers the group the reverb left
+                        MixerGroup Group, MixerDSP DSP);
+// takes the reverb out of its group; answers that group
 template <typename TGroup, typename TDSP>
-MixerGroup UnlinkDSP(HandlePool<TGroup>& Groups, TDSP& DSP);                              // takes the reverb out of its group; answers that group
+MixerGroup UnlinkDSP(HandlePool<TGroup>& Groups, TDSP& DSP);
 
 template <typename TVoice, typename TFree>
 TVoice* FindPlayingVoice(HandlePool<TVoice>& Voices, MixerChannel Channel, TFree Free)

@@ -65,7 +65,8 @@ public:
     static inline std::string              s_Debug;          // all debugger output
     static inline std::vector<std::string> s_BoxTexts;       // text of every box shown
     static inline std::vector<std::string> s_BoxCaptions;    // caption of every box shown
-    static inline std::vector<std::string> s_StandardAtBox;  // standard output as it stood when each box opened
+    // standard output as it stood when each box opened
+    static inline std::vector<std::string> s_StandardAtBox;
     static inline EMessageBoxResult        s_Answer = EMBR_Ignore;
 
 private:

@@ -34,8 +34,11 @@ struct Vector
     Vector Cross(const Vector& Other) const;       // right-handed cross product this x Other
     float LengthSquared() const;                   // x*x + y*y + z*z
     float Length() const;                          // square root of LengthSquared
-    Vector GetNormalized() const;                  // unit vector; (0, 0, 0) when the length is below 0.0001
-    Vector GetFastNormalized() const;              // unit vector by one refined inverse-square-root estimate (about 0.2 percent); no zero guard, zero stays zero
+    // unit vector; (0, 0, 0) when the length is below 0.0001
+    Vector GetNormalized() const;
+    // unit vector by one refined inverse-square-root estimate (about 0.2 percent); no zero guard,
+    // zero stays zero
+    Vector GetFastNormalized() const;
 };
 
 struct Vector4
@@ -54,22 +57,36 @@ struct Matrix
 {
     float m[4][4];
 
-    constexpr Matrix() : m{{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}} {}   // the identity
+    // the identity
+    constexpr Matrix() : m{{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}} {}
 
-    Matrix operator*(const Matrix& Other) const;                   // this applied first, then Other (inline, below)
-    Vector TransformPoint(const Vector& Point) const;              // affine transform of a point (w taken as 1, fourth column ignored)
-    Vector4 TransformVector4(const Vector4& Point) const;          // full homogeneous transform (inline, below)
+    // this applied first, then Other (inline, below)
+    Matrix operator*(const Matrix& Other) const;
+    // affine transform of a point (w taken as 1, fourth column ignored)
+    Vector TransformPoint(const Vector& Point) const;
+    // full homogeneous transform (inline, below)
+    Vector4 TransformVector4(const Vector4& Point) const;
 
-    static Matrix CreateRotationMatrix(const Vector& Angles);      // pitch about X, then roll about Y, then yaw about Z, all about fixed world axes
-    static Matrix CreateTranslationMatrix(const Vector& Position); // identity with (Position, 1) as row 3
-    static Matrix CreateViewMatrixCoords(const Vector& Eye, const Vector& rt, const Vector& fd, const Vector& up);   // world to view space from the eye and unit right/forward/up axes; checks the axes, builds the matrix anyway
-    static Matrix CreateProjectionMatrix(float FovY, float NearZ, float FarZ, float Aspect);                            // right-handed perspective, FovY in degrees; w' is the distance ahead, z' > 0 exactly beyond NearZ
+    // pitch about X, then roll about Y, then yaw about Z, all about fixed world axes
+    static Matrix CreateRotationMatrix(const Vector& Angles);
+    // identity with (Position, 1) as row 3
+    static Matrix CreateTranslationMatrix(const Vector& Position);
+    // world to view space from the eye and unit right/forward/up axes; checks the axes, builds the
+    // matrix anyway
+    static Matrix CreateViewMatrixCoords(const Vector& Eye, const Vector& rt, const Vector& fd, const Vector& up);
+    // right-handed perspective, FovY in degrees; w' is the distance ahead, z' > 0 exactly beyond
+    // NearZ
+    static Matrix CreateProjectionMatrix(float FovY, float NearZ, float FarZ, float Aspect);
 };
 
-bool Equal(float A, float B);                                                      // |A - B| < 0.0001
-void GetAxesFromAngles(const Vector& Angles, Vector& Right, Vector& Forward, Vector& Up);   // rows 0, 1 and 2 of the rotation matrix
-Vector GetForwardFromAngles(const Vector& Angles);                                 // row 1 of the rotation matrix: the heading
-bool IntersectSegmentSphere(const Vector& Start, const Vector& End, const Vector& Center, float Radius);   // does the segment touch the sphere; a start inside is a hit, a zero-length segment never is
+// |A - B| < 0.0001
+bool Equal(float A, float B);
+// rows 0, 1 and 2 of the rotation matrix
+void GetAxesFromAngles(const Vector& Angles, Vector& Right, Vector& Forward, Vector& Up);
+// row 1 of the rotation matrix: the heading
+Vector GetForwardFromAngles(const Vector& Angles);
+// does the segment touch the sphere; a start inside is a hit, a zero-length segment never is
+bool IntersectSegmentSphere(const Vector& Start, const Vector& End, const Vector& Center, float Radius);
 
 // The two products of the draw pass, run for every entity and every line end: inline, so that
 // callers in other units pay no call for them.

@@ -17,8 +17,10 @@ public:
     static const uint32_t kUnseeded = 625;          // read position of a generator never seeded
     static const uint32_t kDefaultSeed = 4357;      // seed taken by a draw before any Seed
 
-    void Seed(uint32_t SeedValue);                  // fills the state from the seed; the next draw refreshes it first
-    uint32_t DrawUInt(uint32_t Range);              // 0 to Range - 1; Range must be at least 1 (0 is reported and yields 0)
+    // fills the state from the seed; the next draw refreshes it first
+    void Seed(uint32_t SeedValue);
+    // 0 to Range - 1; Range must be at least 1 (0 is reported and yields 0)
+    uint32_t DrawUInt(uint32_t Range);
 
 private:
     void Refresh();                                 // the MT19937 twist over all 624 words
@@ -30,4 +32,5 @@ private:
 void SeedRandom(uint32_t Seed);                     // seeds the process-wide generator
 uint32_t RandomUInt(uint32_t Range);                // process-wide draw from 0 to Range - 1
 float RandomFloat(float Lo, float Hi);              // Lo to Hi inclusive in 10000001 equal steps
-Vector RandomVector(const Vector& Lo, const Vector& Hi);   // a point of the box between the corners; draws z, then y, then x
+// a point of the box between the corners; draws z, then y, then x
+Vector RandomVector(const Vector& Lo, const Vector& Hi);

@@ -36,7 +36,8 @@ struct SBackgroundSound
     MixerSound m_Target = 0;             // the sound in the mixer that plays now
     bool m_IsStream = false;
     bool m_Looping = false;
-    unsigned char* m_pBytes = nullptr;   // a sample's file image, until the device has it (delete[])
+    // a sample's file image, until the device has it (delete[])
+    unsigned char* m_pBytes = nullptr;
     unsigned int m_NumBytes = 0;
     char* m_pPath = nullptr;             // a stream's file (free)
     unsigned int m_FileOffset = 0;
@@ -62,7 +63,8 @@ struct SBackgroundChannel
     MixerChannel m_Target = 0;
     MixerSound m_Sound = 0;              // this mixer's handles
     MixerGroup m_Group = 0;
-    bool m_HasVolume = false;            // volume and pan as last set: the silent mixer keeps neither
+    // volume and pan as last set: the silent mixer keeps neither
+    bool m_HasVolume = false;
     float m_Volume = 1.0f;
     bool m_HasPan = false;
     float m_Pan = 0.0f;
@@ -72,53 +74,84 @@ struct SBackgroundChannel
 class BackgroundDeviceMixer : public IMixer
 {
 public:
-    explicit BackgroundDeviceMixer(IResumingMixer* pDevice);   // takes pDevice, not yet initialised, to open in the background
-    ~BackgroundDeviceMixer() override;                         // waits for an opening still running, then releases both mixers
+    // takes pDevice, not yet initialised, to open in the background
+    explicit BackgroundDeviceMixer(IResumingMixer* pDevice);
+    // waits for an opening still running, then releases both mixers
+    ~BackgroundDeviceMixer() override;
 
-    bool Init(int MaxChannels) override;                                        // the silent mixer at once; the device's Init on the worker
-    void Update(float ElapsedSeconds) override;                                 // the mixer that plays; then the hand-over, once the device is ready
+    // the silent mixer at once; the device's Init on the worker
+    bool Init(int MaxChannels) override;
+    // the mixer that plays; then the hand-over, once the device is ready
+    void Update(float ElapsedSeconds) override;
 
+    // a copy of the bytes kept while the device opens
     MixerSound CreateSampleSound(const void* pData, unsigned int NumBytes,
-                                 bool Looping) override;                        // a copy of the bytes kept while the device opens
+                                 bool Looping) override;
+    // its window remembered
     MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset,
-                                 unsigned int Length, bool Looping) override;   // its window remembered
-    void ReleaseSound(MixerSound Sound) override;                               // the sound and what is kept of it
-    unsigned int GetSoundLength(MixerSound Sound) override;                     // as the mixer that plays measures it
-    MixerChannel PlaySound(MixerSound Sound, bool Paused) override;             // a new handle, in start order
-    int GetChannelsPlaying() override;                                          // as the mixer that plays counts them
+                                 unsigned int Length, bool Looping) override;
+    // the sound and what is kept of it
+    void ReleaseSound(MixerSound Sound) override;
+    // as the mixer that plays measures it
+    unsigned int GetSoundLength(MixerSound Sound) override;
+    // a new handle, in start order
+    MixerChannel PlaySound(MixerSound Sound, bool Paused) override;
+    // as the mixer that plays counts them
+    int GetChannelsPlaying() override;
     void SetChannelPaused(MixerChannel Channel, bool Paused) override;          // passed on
     bool GetChannelPaused(MixerChannel Channel) override;                       // asked on
     bool IsChannelPlaying(MixerChannel Channel) override;                       // asked on
-    void StopChannel(MixerChannel Channel) override;                            // passed on; the handle freed
-    void SetChannelVolume(MixerChannel Channel, float Volume) override;         // passed on and remembered for the hand-over
-    void SetChannelPan(MixerChannel Channel, float Pan) override;               // passed on and remembered for the hand-over
-    void SetChannelGroup(MixerChannel Channel, MixerGroup Group) override;      // passed on and remembered for the hand-over
+    // passed on; the handle freed
+    void StopChannel(MixerChannel Channel) override;
+    // passed on and remembered for the hand-over
+    void SetChannelVolume(MixerChannel Channel, float Volume) override;
+    // passed on and remembered for the hand-over
+    void SetChannelPan(MixerChannel Channel, float Pan) override;
+    // passed on and remembered for the hand-over
+    void SetChannelGroup(MixerChannel Channel, MixerGroup Group) override;
     unsigned int GetChannelPosition(MixerChannel Channel) override;             // asked on
 
-    MixerGroup CreateChannelGroup(const char* pName) override;                  // its name remembered
-    void ReleaseChannelGroup(MixerGroup Group) override;                        // its reverb left without a group
-    MixerDSP CreateReverbDSP() override;                                        // with the default parameters remembered
-    void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // passed on and remembered for the hand-over
-    void SetDSPParameter(MixerDSP DSP, int Index, float Value) override;        // passed on and remembered for the hand-over
-    void ReleaseDSP(MixerDSP DSP) override;                                     // taken out of its group and freed
-    bool HasOutputFailed() override;                                            // as the mixer that plays says
+    // its name remembered
+    MixerGroup CreateChannelGroup(const char* pName) override;
+    // its reverb left without a group
+    void ReleaseChannelGroup(MixerGroup Group) override;
+    // with the default parameters remembered
+    MixerDSP CreateReverbDSP() override;
+    // passed on and remembered for the hand-over
+    void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;
+    // passed on and remembered for the hand-over
+    void SetDSPParameter(MixerDSP DSP, int Index, float Value) override;
+    // taken out of its group and freed
+    void ReleaseDSP(MixerDSP DSP) override;
+    // as the mixer that plays says
+    bool HasOutputFailed() override;
 
-    bool IsOpening() const;                                                     // the device's answer has not been taken yet
-    bool IsOnDevice() const;                                                    // the device opened and plays everything
-    static void WaitForOpenings();                                              // returns once no device is being opened; also run at exit
+    // the device's answer has not been taken yet
+    bool IsOpening() const;
+    // the device opened and plays everything
+    bool IsOnDevice() const;
+    // returns once no device is being opened; also run at exit
+    static void WaitForOpenings();
 
 private:
     BackgroundDeviceMixer(const BackgroundDeviceMixer&);
     BackgroundDeviceMixer& operator=(const BackgroundDeviceMixer&);
 
-    void TakeDeviceAnswer();                                                    // joins the worker; hands over, or stays silent
-    void HandOver();                                                            // everything live made again on the device
-    void HandOverChannel(SBackgroundChannel& Channel);                          // one channel, from where the silent mixer has it
-    void ReleaseSoundRecord(SBackgroundSound& Sound);                           // frees what the record holds
-    void ForgetEndedChannels();                                                 // frees the handles of channels that no longer play
-    MixerChannel TargetChannel(MixerChannel Channel);                           // the channel in the mixer that plays; 0 for none
+    // joins the worker; hands over, or stays silent
+    void TakeDeviceAnswer();
+    // everything live made again on the device
+    void HandOver();
+    // one channel, from where the silent mixer has it
+    void HandOverChannel(SBackgroundChannel& Channel);
+    // frees what the record holds
+    void ReleaseSoundRecord(SBackgroundSound& Sound);
+    // frees the handles of channels that no longer play
+    void ForgetEndedChannels();
+    // the channel in the mixer that plays; 0 for none
+    MixerChannel TargetChannel(MixerChannel Channel);
 
-    IMixer* m_pActive;                    // the mixer every call goes to: the silent one, then the device's
+    // the mixer every call goes to: the silent one, then the device's
+    IMixer* m_pActive;
     SilentMixer* m_pSilent;               // null once the device has taken over
     IResumingMixer* m_pDevice;            // null once it has failed to open
     bool m_Initialised;
@@ -126,7 +159,8 @@ private:
     std::atomic<bool> m_Answered;         // set by the worker once the device's Init has returned
     bool m_Opened;                        // what it returned; read only after m_Answered
     bool m_Opening;                       // the answer has not been taken yet
-    unsigned long long m_PlayCount;       // orders channels by start, for handing them over in that order
+    // orders channels by start, for handing them over in that order
+    unsigned long long m_PlayCount;
     HandlePool<SBackgroundSound> m_Sounds;
     HandlePool<SBackgroundGroup> m_Groups;
     HandlePool<SBackgroundDSP> m_DSPs;

@@ -11,7 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static const int kRenderBlockFrames = 1024;     // streams refill between blocks of a long loopback render
+// streams refill between blocks of a long loopback render
+static const int kRenderBlockFrames = 1024;
 
 // Only one context is current per process; every entry point makes its own current first. An Init
 // run on a thread of its own sets it there; its caller reads it only once that thread has ended.

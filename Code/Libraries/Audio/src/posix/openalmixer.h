@@ -70,69 +70,108 @@ class OpenALMixer : public VoiceMixer<SALVoice, SALSound, SALGroup, SALDSP, IRes
 public:
     static const int kSampleRate = MixerClock::kSampleRate;   // output rate of the loopback device
 
-    explicit OpenALMixer(EMixerOutput Output, const char* pWavFile = nullptr);   // pWavFile: opened by Init, as OpenWavFile
-    ~OpenALMixer() override;                                                    // closes the device and the WAV file
+    // pWavFile: opened by Init, as OpenWavFile
+    explicit OpenALMixer(EMixerOutput Output, const char* pWavFile = nullptr);
+    // closes the device and the WAV file
+    ~OpenALMixer() override;
 
     // openalmixer.cpp: the device and the frame
-    void Update(float ElapsedSeconds) override;                                 // loopback: renders the time; refills streams, notes ended voices
+    // loopback: renders the time; refills streams, notes ended voices
+    void Update(float ElapsedSeconds) override;
 
     // openalvoices.cpp: sounds, and the voices that play them
+    // decoded whole into one buffer
     MixerSound CreateSampleSound(const void* pData, unsigned int NumBytes,
-                                 bool Looping) override;                        // decoded whole into one buffer
+                                 bool Looping) override;
+    // the file kept open, decoded as it plays on one voice
     MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset,
-                                 unsigned int Length, bool Looping) override;   // the file kept open, decoded as it plays on one voice
-    void ReleaseSound(MixerSound Sound) override;                               // frees its voices, buffers and file
+                                 unsigned int Length, bool Looping) override;
+    // frees its voices, buffers and file
+    void ReleaseSound(MixerSound Sound) override;
+    // as PlaySound, the source's offset or the stream's decoder set first
     MixerChannel PlaySoundFrom(MixerSound Sound, bool Paused,
-                               long long StartFrame) override;                  // as PlaySound, the source's offset or the stream's decoder set first
+                               long long StartFrame) override;
 
     // openalgroups.cpp: the effect group and its reverb
-    void ReleaseChannelGroup(MixerGroup Group) override;                        // its voices sent nowhere, its slot deleted
-    void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // the reverb into the group's slot
-    void ReleaseDSP(MixerDSP DSP) override;                                     // taken out of its slot and deleted
+    // its voices sent nowhere, its slot deleted
+    void ReleaseChannelGroup(MixerGroup Group) override;
+    // the reverb into the group's slot
+    void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;
+    // taken out of its slot and deleted
+    void ReleaseDSP(MixerDSP DSP) override;
 
     // openalmixer.cpp: the loopback device's output
-    bool IsLoopback() const;                                                    // true when Update renders the mix
-    void SetRenderCallback(MixerRenderCallback Callback, void* pUserData);      // loopback only; null stops it
-    bool OpenWavFile(const char* pFilename);                                    // loopback only: also writes the mix as 16-bit stereo WAV
-    bool HasOutputFailed() override;                                            // the WAV file could not be opened, or a write to it failed
-    void CloseDevice();                                                         // gives the device back; the mixer stays safe to call, silent
+    // true when Update renders the mix
+    bool IsLoopback() const;
+    // loopback only; null stops it
+    void SetRenderCallback(MixerRenderCallback Callback, void* pUserData);
+    // loopback only: also writes the mix as 16-bit stereo WAV
+    bool OpenWavFile(const char* pFilename);
+    // the WAV file could not be opened, or a write to it failed
+    bool HasOutputFailed() override;
+    // gives the device back; the mixer stays safe to call, silent
+    void CloseDevice();
 
 private:
     OpenALMixer(const OpenALMixer&);
     OpenALMixer& operator=(const OpenALMixer&);
 
     // openalmixer.cpp: the device and its context
-    bool UseOutput() override;                                                  // makes this mixer's context current; false without one
-    bool OpenOutput(int MaxChannels) override;                                  // the device, else (not EMO_DeviceOnly) the loopback device
-    bool MakeVoice(SALVoice& Voice) override;                                   // a source, placed in front of the listener
-    bool OpenDevice(int MaxChannels);                                           // the default sound device
-    bool OpenLoopbackDevice(int MaxChannels);                                   // the loopback device, fixed stereo float output
-    void RenderFrames(int NumFrames);                                           // loopback: mixes and hands on NumFrames frames
-    void FailWavFile();                                                         // reports a failed WAV write, closes the file and cuts it to whole frames
+    // makes this mixer's context current; false without one
+    bool UseOutput() override;
+    // the device, else (not EMO_DeviceOnly) the loopback device
+    bool OpenOutput(int MaxChannels) override;
+    // a source, placed in front of the listener
+    bool MakeVoice(SALVoice& Voice) override;
+    // the default sound device
+    bool OpenDevice(int MaxChannels);
+    // the loopback device, fixed stereo float output
+    bool OpenLoopbackDevice(int MaxChannels);
+    // loopback: mixes and hands on NumFrames frames
+    void RenderFrames(int NumFrames);
+    // reports a failed WAV write, closes the file and cuts it to whole frames
+    void FailWavFile();
 
     // openalvoices.cpp: voices, sounds and streams
-    void StartVoice(SALVoice& Voice, SALSound& Sound, long long StartFrame) override;   // a sample at its offset, a stream from its decoder
-    void StopVoice(SALVoice& Voice) override;                                   // rewinds the source and takes its buffers back
-    void ApplyPaused(SALVoice& Voice) override;                                 // pauses or plays the source
+    // a sample at its offset, a stream from its decoder
+    void StartVoice(SALVoice& Voice, SALSound& Sound, long long StartFrame) override;
+    // rewinds the source and takes its buffers back
+    void StopVoice(SALVoice& Voice) override;
+    // pauses or plays the source
+    void ApplyPaused(SALVoice& Voice) override;
     void ApplyVolume(SALVoice& Voice, float Volume) override;                   // the source's gain
-    void ApplyPan(SALVoice& Voice, float Pan) override;                         // the source's place on a circle round the listener
-    long long ChannelFrame(SALVoice& Voice) override;                           // the source's offset, plus what a stream has played
+    // the source's place on a circle round the listener
+    void ApplyPan(SALVoice& Voice, float Pan) override;
+    // the source's offset, plus what a stream has played
+    long long ChannelFrame(SALVoice& Voice) override;
     long long SoundFrames(const SALSound& Sound) override;
     int SoundRate(const SALSound& Sound) override;
-    bool QueryEnded(SALVoice& Voice);                                           // ended as OpenAL says now
-    void StartStream(SALVoice& Voice, SALSound& Sound, long long StartFrame);   // queues a stream's first buffers from StartFrame on
-    void RefillStream(SALVoice& Voice, SALSound& Sound);                        // requeues the buffers played since
-    void RefillStreams();                                                       // every playing stream
+    // ended as OpenAL says now
+    bool QueryEnded(SALVoice& Voice);
+    // queues a stream's first buffers from StartFrame on
+    void StartStream(SALVoice& Voice, SALSound& Sound, long long StartFrame);
+    // requeues the buffers played since
+    void RefillStream(SALVoice& Voice, SALSound& Sound);
+    // every playing stream
+    void RefillStreams();
 
     // openalgroups.cpp: the effect group and its reverb
-    void ApplyGroup(SALVoice& Voice) override;                                  // sends to the group's slot (made on first use), or to none
-    void MakeGroup(SALGroup& Group) override;                                   // its effect slot waits for its first voice
-    void MakeDSP(SALDSP& DSP) override;                                         // an EAX reverb and a dry-level filter
-    void ApplyDSP(SALDSP& DSP) override;                                        // loads the parameters into OpenAL's effect and filter
-    void ApplyRouting(SALVoice& Voice);                                         // sends the voice through its group's effect, or not
-    void ApplyRoutingToGroup(MixerGroup Group);                                 // every voice of the group
-    void MakeGroupSlot(SALGroup& Group);                                        // the group's effect slot, with its reverb in it
-    void ClearGroupEffect(MixerGroup Group);                                    // a group its reverb left: empty slot, voices sent straight
+    // sends to the group's slot (made on first use), or to none
+    void ApplyGroup(SALVoice& Voice) override;
+    // its effect slot waits for its first voice
+    void MakeGroup(SALGroup& Group) override;
+    // an EAX reverb and a dry-level filter
+    void MakeDSP(SALDSP& DSP) override;
+    // loads the parameters into OpenAL's effect and filter
+    void ApplyDSP(SALDSP& DSP) override;
+    // sends the voice through its group's effect, or not
+    void ApplyRouting(SALVoice& Voice);
+    // every voice of the group
+    void ApplyRoutingToGroup(MixerGroup Group);
+    // the group's effect slot, with its reverb in it
+    void MakeGroupSlot(SALGroup& Group);
+    // a group its reverb left: empty slot, voices sent straight
+    void ClearGroupEffect(MixerGroup Group);
 
     EMixerOutput m_Output;
     bool m_IsLoopback;

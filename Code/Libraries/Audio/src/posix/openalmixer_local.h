@@ -18,7 +18,8 @@
 
 #include <cstdio>
 
-static const int kStreamBufferCount = 4;      // fewer or shorter buffers lose audio at 30 updates a second
+// fewer or shorter buffers lose audio at 30 updates a second
+static const int kStreamBufferCount = 4;
 static const int kStreamBufferFrames = 4096;
 
 // A window of an open file, which the decoder reads as if it were the whole file.
@@ -39,7 +40,8 @@ struct SALVoice
     MixerGroup m_Group;
     unsigned long long m_StartOrder;
     int m_Index;                       // its slot among the mixer's voices
-    long long m_StartFrame;            // where a sample began: OpenAL reads a source not yet played as at 0
+    // where a sample began: OpenAL reads a source not yet played as at 0
+    long long m_StartFrame;
 };
 
 struct SALSound
@@ -75,11 +77,15 @@ struct SALDSP
 };
 
 // openalmixer.cpp
-void PrintAudioMessage(const char* pFormat, const char* pDetail);   // one line on the debug output, pDetail put in
+// one line on the debug output, pDetail put in
+void PrintAudioMessage(const char* pFormat, const char* pDetail);
 
 // openaldecoder.cpp
 ALenum BufferFormat(int NumChannels);                                // 16-bit mono or stereo
+// a whole file image into one buffer; 0 on failure
 ALuint DecodeSample(const void* pData, unsigned int NumBytes,
-                    SALSound& Sound);                                // a whole file image into one buffer; 0 on failure
-SNDFILE* OpenWindowDecoder(SALSound& Sound);                         // a decoder over the stream's window; null on failure
-int ReadStreamFrames(SALSound& Sound, short* pSamples);              // up to one stream buffer, round to the start when looping
+                    SALSound& Sound);
+// a decoder over the stream's window; null on failure
+SNDFILE* OpenWindowDecoder(SALSound& Sound);
+// up to one stream buffer, round to the start when looping
+int ReadStreamFrames(SALSound& Sound, short* pSamples);

@@ -7,6 +7,7 @@
 class IResumingMixer : public IMixer
 {
 public:
+    // as PlaySound, StartFrame frames (at the sound's own rate) into the sound
     virtual MixerChannel PlaySoundFrom(MixerSound Sound, bool Paused,
-                                       long long StartFrame) = 0;   // as PlaySound, StartFrame frames (at the sound's own rate) into the sound
+                                       long long StartFrame) = 0;
 };

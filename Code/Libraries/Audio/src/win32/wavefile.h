@@ -21,20 +21,27 @@ struct SWaveImage
     unsigned int m_NumBytes = 0;
 };
 
-bool DecodeWaveImage(const void* pFile, unsigned int NumBytes, SWaveImage& Image);   // decodes a whole WAV file image; false (with a message) when it cannot play
+// decodes a whole WAV file image; false (with a message) when it cannot play
+bool DecodeWaveImage(const void* pFile, unsigned int NumBytes, SWaveImage& Image);
 
 // A WAV file inside a window of a larger file (a package), read as it plays.
 class WaveStream
 {
 public:
     WaveStream();
-    ~WaveStream();                                                                   // closes the file
+    // closes the file
+    ~WaveStream();
 
-    bool Open(const char* pPath, unsigned int FileOffset, unsigned int Length);      // finds the format and data in the window; false (with a message) when it cannot play
-    unsigned int Read(void* pBuffer, unsigned int NumBytes);                         // the next whole frames of data, up to NumBytes; 0 at the end
-    bool Rewind();                                                                   // back to the first frame
-    const WAVEFORMATEX& GetFormat() const;                                           // as the file states it
-    unsigned int GetNumFrames() const;                                               // frames in the data chunk
+    // finds the format and data in the window; false (with a message) when it cannot play
+    bool Open(const char* pPath, unsigned int FileOffset, unsigned int Length);
+    // the next whole frames of data, up to NumBytes; 0 at the end
+    unsigned int Read(void* pBuffer, unsigned int NumBytes);
+    // back to the first frame
+    bool Rewind();
+    // as the file states it
+    const WAVEFORMATEX& GetFormat() const;
+    // frames in the data chunk
+    unsigned int GetNumFrames() const;
 
 private:
     WaveStream(const WaveStream&);

@@ -37,61 +37,95 @@ class XAudio2Mixer : public VoiceMixer<SXA2Voice, SXA2Sound, SXA2Group, SXA2DSP>
 public:
     static const int kSampleRate = 44100;   // the mastering voice's rate
 
-    explicit XAudio2Mixer(EAudioOutput Output);                                 // EAO_Device plays on the default device; anything else runs silent
-    ~XAudio2Mixer() override;                                                   // frees every sound, then the voices and the engine
+    // EAO_Device plays on the default device; anything else runs silent
+    explicit XAudio2Mixer(EAudioOutput Output);
+    // frees every sound, then the voices and the engine
+    ~XAudio2Mixer() override;
 
     // xaudio2mixer.cpp: the device and the frame
-    void Update(float ElapsedSeconds) override;                                 // silent: clocks advance; refills streams, notes ended voices
+    // silent: clocks advance; refills streams, notes ended voices
+    void Update(float ElapsedSeconds) override;
 
     // xaudio2voices.cpp: sounds, and the voices that play them
+    // decoded whole into one buffer
     MixerSound CreateSampleSound(const void* pData, unsigned int NumBytes,
-                                 bool Looping) override;                        // decoded whole into one buffer
+                                 bool Looping) override;
+    // the file kept open, read as it plays on one voice
     MixerSound CreateStreamSound(const char* pPath, unsigned int FileOffset,
-                                 unsigned int Length, bool Looping) override;   // the file kept open, read as it plays on one voice
-    void ReleaseSound(MixerSound Sound) override;                               // frees its voices, and destroys those that held its bytes
+                                 unsigned int Length, bool Looping) override;
+    // frees its voices, and destroys those that held its bytes
+    void ReleaseSound(MixerSound Sound) override;
 
     // xaudio2groups.cpp: the effect group and its reverb
-    void ReleaseChannelGroup(MixerGroup Group) override;                        // its voices sent straight on, its submix destroyed
-    void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;                  // the group's submix made with the reverb effect
-    void ReleaseDSP(MixerDSP DSP) override;                                     // its group's voices sent straight on
-    bool HasOutputFailed() override { return false; }                           // never: it writes no WAV file
+    // its voices sent straight on, its submix destroyed
+    void ReleaseChannelGroup(MixerGroup Group) override;
+    // the group's submix made with the reverb effect
+    void AddGroupDSP(MixerGroup Group, MixerDSP DSP) override;
+    // its group's voices sent straight on
+    void ReleaseDSP(MixerDSP DSP) override;
+    // never: it writes no WAV file
+    bool HasOutputFailed() override { return false; }
 
-    bool IsSilent() const;                                                      // true when nothing reaches a device
-    bool IsChannelInReverb(MixerChannel Channel);                               // true while the channel sends to a reverb effect
+    // true when nothing reaches a device
+    bool IsSilent() const;
+    // true while the channel sends to a reverb effect
+    bool IsChannelInReverb(MixerChannel Channel);
 
 private:
     XAudio2Mixer(const XAudio2Mixer&);
     XAudio2Mixer& operator=(const XAudio2Mixer&);
 
     // xaudio2mixer.cpp: the device
-    bool OpenOutput(int MaxChannels) override;                                  // the device for EAO_Device; silent otherwise, or without one
-    bool MakeVoice(SXA2Voice& Voice) override;                                  // a source voice in the game's sound format, unless silent
-    bool OpenDevice();                                                          // COM, the engine and the mastering voice
-    void CloseDevice();                                                         // voices and submixes, then the engine
+    // the device for EAO_Device; silent otherwise, or without one
+    bool OpenOutput(int MaxChannels) override;
+    // a source voice in the game's sound format, unless silent
+    bool MakeVoice(SXA2Voice& Voice) override;
+    // COM, the engine and the mastering voice
+    bool OpenDevice();
+    // voices and submixes, then the engine
+    void CloseDevice();
 
     // xaudio2voices.cpp: voices, sounds and streams
-    bool PrepareVoice(SXA2Voice& Voice, const SXA2Sound& Sound) override;      // the source voice made again when the format differs
-    void StartVoice(SXA2Voice& Voice, SXA2Sound& Sound, long long StartFrame) override;   // its buffers submitted, from the start
-    void StopVoice(SXA2Voice& Voice) override;                                  // stops and flushes the source voice
-    void ApplyPaused(SXA2Voice& Voice) override;                                // stops or starts the source voice
-    void ApplyVolume(SXA2Voice& Voice, float Volume) override;                  // the source voice's own volume
-    void ApplyPan(SXA2Voice& Voice, float Pan) override;                        // the output matrix, constant power
-    long long ChannelFrame(SXA2Voice& Voice) override;                          // SamplesPlayed since the start, or the silent clock
+    // the source voice made again when the format differs
+    bool PrepareVoice(SXA2Voice& Voice, const SXA2Sound& Sound) override;
+    // its buffers submitted, from the start
+    void StartVoice(SXA2Voice& Voice, SXA2Sound& Sound, long long StartFrame) override;
+    // stops and flushes the source voice
+    void StopVoice(SXA2Voice& Voice) override;
+    // stops or starts the source voice
+    void ApplyPaused(SXA2Voice& Voice) override;
+    // the source voice's own volume
+    void ApplyVolume(SXA2Voice& Voice, float Volume) override;
+    // the output matrix, constant power
+    void ApplyPan(SXA2Voice& Voice, float Pan) override;
+    // SamplesPlayed since the start, or the silent clock
+    long long ChannelFrame(SXA2Voice& Voice) override;
     long long SoundFrames(const SXA2Sound& Sound) override;
     int SoundRate(const SXA2Sound& Sound) override;
-    bool MakeSourceVoice(SXA2Voice& Voice, const SXA2Sound& Sound);             // made again when the sound's format differs
-    void DestroySourceVoice(SXA2Voice& Voice);                                  // XAudio2 holds none of its buffers after
-    bool QueryEnded(SXA2Voice& Voice);                                          // ended as XAudio2, or the silent clock, says now
-    unsigned long long FramesPlayed(SXA2Voice& Voice);                          // since the sound started on the voice
-    void StartStream(SXA2Voice& Voice, SXA2Sound& Sound);                       // queues a stream's first buffers from its start
-    void RefillStream(SXA2Voice& Voice, SXA2Sound& Sound);                      // queues again the buffers played since
+    // made again when the sound's format differs
+    bool MakeSourceVoice(SXA2Voice& Voice, const SXA2Sound& Sound);
+    // XAudio2 holds none of its buffers after
+    void DestroySourceVoice(SXA2Voice& Voice);
+    // ended as XAudio2, or the silent clock, says now
+    bool QueryEnded(SXA2Voice& Voice);
+    // since the sound started on the voice
+    unsigned long long FramesPlayed(SXA2Voice& Voice);
+    // queues a stream's first buffers from its start
+    void StartStream(SXA2Voice& Voice, SXA2Sound& Sound);
+    // queues again the buffers played since
+    void RefillStream(SXA2Voice& Voice, SXA2Sound& Sound);
 
     // xaudio2groups.cpp: the effect group and its reverb
-    void ApplyGroup(SXA2Voice& Voice) override;                                 // sends to the group's submix, or straight on
-    void MakeDSP(SXA2DSP& DSP) override;                                        // default parameters, applied once in a group
-    void ApplyDSP(SXA2DSP& DSP) override;                                       // the parameters into the group's effect and dry level
-    void ApplyOutput(SXA2Voice& Voice);                                         // sends and output matrices for its pan and group
-    void ApplyOutputToGroup(MixerGroup Group);                                  // every voice of the group
+    // sends to the group's submix, or straight on
+    void ApplyGroup(SXA2Voice& Voice) override;
+    // default parameters, applied once in a group
+    void MakeDSP(SXA2DSP& DSP) override;
+    // the parameters into the group's effect and dry level
+    void ApplyDSP(SXA2DSP& DSP) override;
+    // sends and output matrices for its pan and group
+    void ApplyOutput(SXA2Voice& Voice);
+    // every voice of the group
+    void ApplyOutputToGroup(MixerGroup Group);
 
     EAudioOutput m_Output;
     bool m_ComStarted;                    // CoInitializeEx succeeded and is owed its CoUninitialize

@@ -12,7 +12,8 @@
 
 #include <xaudio2.h>
 
-static const int kStreamBufferCount = 4;     // fewer or shorter buffers lose audio at 30 updates a second
+// fewer or shorter buffers lose audio at 30 updates a second
+static const int kStreamBufferCount = 4;
 static const int kStreamBufferFrames = 4096;
 static const int kOutputChannels = 2;
 

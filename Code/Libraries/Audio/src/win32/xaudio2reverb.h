@@ -38,7 +38,8 @@ struct SXAudio2ReverbParameters
 };
 #pragma pack(pop)
 
-extern "C" HRESULT WINAPI CreateAudioReverb(IUnknown** ppReverb);   // the reverb effect object (xaudio2_8.dll)
+// the reverb effect object (xaudio2_8.dll)
+extern "C" HRESULT WINAPI CreateAudioReverb(IUnknown** ppReverb);
 
 // The effect's parameters and the gain of the untreated (dry) signal, which takes the group's
 // direct path rather than the effect's own wet/dry mix.
@@ -48,4 +49,5 @@ struct SXAudio2Reverb
     float m_DryGain;              // 0 to 1
 };
 
-void ConvertReverbToXAudio2(const float* pParameters, SXAudio2Reverb& Reverb);   // ERP_Count parameters, clamped to the effect's ranges
+// ERP_Count parameters, clamped to the effect's ranges
+void ConvertReverbToXAudio2(const float* pParameters, SXAudio2Reverb& Reverb);

@@ -59,17 +59,28 @@ struct RedBlackTree
     static const unsigned kRed = 0;
     static const unsigned kBlack = 1;
 
-    static bool   IsRed(const TNode* pNode) { return pNode && pNode->m_Color == kRed; }   // null counts as black
-    static TNode* Leftmost(TNode* pNode);                                                   // the smallest node below pNode, or null
-    static TNode* Successor(TNode* pNode);                                                  // the in-order successor, or null after the last node
-    static void   Replace(TNode*& Root, TNode* pNode, TNode* pChild);                      // hangs pChild where pNode hung
-    static void   Rotate(TNode*& Root, TNode* pNode, TLink Near, TLink Far);               // lifts pNode's Far child; pNode becomes its Near child
-    static void   RepairInsertion(TNode*& Root, TNode* X);                                 // restores the rules after the red node X was attached
-    static void   RepairRemoval(TNode*& Root, TNode* X, TNode* XParent);                   // restores the rules after a black node left from above X
-    static TNode* Unlink(TNode*& Root, TNode* ToRemove);                                   // unlinks ToRemove's pair; returns the node to release
-    static TNode* Remove(TNode*& Root, TNode* ToRemove);                                   // unlinks and releases ToRemove's pair; returns its successor
-    static void   ReleaseNode(TNode* pNode);                                                // destroys a node and gives back its memory
-    static void   ReleaseAll(TNode* pNode);                                                 // releases a subtree, children before parents
+    // null counts as black
+    static bool   IsRed(const TNode* pNode) { return pNode && pNode->m_Color == kRed; }
+    // the smallest node below pNode, or null
+    static TNode* Leftmost(TNode* pNode);
+    // the in-order successor, or null after the last node
+    static TNode* Successor(TNode* pNode);
+    // hangs pChild where pNode hung
+    static void   Replace(TNode*& Root, TNode* pNode, TNode* pChild);
+    // lifts pNode's Far child; pNode becomes its Near child
+    static void   Rotate(TNode*& Root, TNode* pNode, TLink Near, TLink Far);
+    // restores the rules after the red node X was attached
+    static void   RepairInsertion(TNode*& Root, TNode* X);
+    // restores the rules after a black node left from above X
+    static void   RepairRemoval(TNode*& Root, TNode* X, TNode* XParent);
+    // unlinks ToRemove's pair; returns the node to release
+    static TNode* Unlink(TNode*& Root, TNode* ToRemove);
+    // unlinks and releases ToRemove's pair; returns its successor
+    static TNode* Remove(TNode*& Root, TNode* ToRemove);
+    // destroys a node and gives back its memory
+    static void   ReleaseNode(TNode* pNode);
+    // releases a subtree, children before parents
+    static void   ReleaseAll(TNode* pNode);
 
     // A new node at the empty Slot below pParent; null when memory ran out.
     template <typename K, typename V>
@@ -80,12 +91,14 @@ struct RedBlackTree
     // instead and no node is made, else an equal key goes right, after the pairs already there.
     template <typename TContainer, typename K, typename V>
     static TNode* Insert(TContainer& Target, const K& Key, const V& Value, bool Unique);
+    // removes a pair (null: none); returns its successor
     template <typename TContainer>
-    static TNode* RemoveFrom(TContainer& Target, TNode* ToRemove);            // removes a pair (null: none); returns its successor
+    static TNode* RemoveFrom(TContainer& Target, TNode* ToRemove);
     template <typename TContainer>
     static void   Clear(TContainer& Target);                                  // releases every pair
+    // Target clears, then inserts Source's pairs in order
     template <typename TContainer>
-    static TContainer& Assign(TContainer& Target, const TContainer& Source);   // Target clears, then inserts Source's pairs in order
+    static TContainer& Assign(TContainer& Target, const TContainer& Source);
     template <typename T>
     static T& Dump();   // a zeroed object that failed accesses refer to
 };

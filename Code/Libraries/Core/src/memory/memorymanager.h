@@ -50,19 +50,29 @@ public:
     // hold more than a header; a manager that already has a region keeps it (returns false).
     bool SetRegion(void* pRegion, unsigned Size);
 
-    void* Allocate(unsigned Size);                                      // payload of a first-fit block of Size bytes (rounded to 8), or null
-    void  Free(void* pPayload);                                         // returns a block and merges it with free neighbours
-    void  Split(SMemoryBlock* BlockToSplit, unsigned Size);             // cuts a block after Size payload bytes; the rest becomes a free block
-    void  SplitToAlignment(unsigned Alignment, SMemoryBlock* BlockToSplit);   // cuts a free pad off the front so the next payload is aligned
-    void  Coalesce(SMemoryBlock* First);                                // merges a free block with its free successor
+    // payload of a first-fit block of Size bytes (rounded to 8), or null
+    void* Allocate(unsigned Size);
+    // returns a block and merges it with free neighbours
+    void  Free(void* pPayload);
+    // cuts a block after Size payload bytes; the rest becomes a free block
+    void  Split(SMemoryBlock* BlockToSplit, unsigned Size);
+    // cuts a free pad off the front so the next payload is aligned
+    void  SplitToAlignment(unsigned Alignment, SMemoryBlock* BlockToSplit);
+    // merges a free block with its free successor
+    void  Coalesce(SMemoryBlock* First);
 
-    bool Owns(const void* pPointer) const;    // true when pPointer lies inside this manager's region
+    // true when pPointer lies inside this manager's region
+    bool Owns(const void* pPointer) const;
 
-    static MemoryManager* GetDefault();                 // the manager new uses when s_Current is null; no region until given one
-    static MemoryManager* FindOwner(const void* pPointer);   // the manager whose region holds pPointer, or null
-    static unsigned long long GetAllocationCount();     // calls of the engine's new and new[] since start-up, all variants
+    // the manager new uses when s_Current is null; no region until given one
+    static MemoryManager* GetDefault();
+    // the manager whose region holds pPointer, or null
+    static MemoryManager* FindOwner(const void* pPointer);
+    // calls of the engine's new and new[] since start-up, all variants
+    static unsigned long long GetAllocationCount();
 
-    static bool           s_Enabled;   // routes the engine's new and new[] to s_Current (or the default manager)
+    // routes the engine's new and new[] to s_Current (or the default manager)
+    static bool           s_Enabled;
     static MemoryManager* s_Current;   // the manager new uses when enabled; null means GetDefault()
 
     SMemoryBlock* m_Head;              // first block of the region, null without a region

@@ -35,19 +35,27 @@ public:
     Clock();    // all zero and default settings, then Reset: time zero is now
     ~Clock();   // deletes the remaining requests
 
-    void  Reset();                                           // drops every request and makes now time zero; keeps the settings
-    void  Tick();                                            // measures (or steps) one frame; once per frame
-    float GetMultiplier() const;                             // the smallest active multiplier, 1 with no request
-    void  TickMultiplierRequests(float DeltaTime);           // counts requests down by DeltaTime real seconds, deleting the expired
+    // drops every request and makes now time zero; keeps the settings
+    void  Reset();
+    // measures (or steps) one frame; once per frame
+    void  Tick();
+    // the smallest active multiplier, 1 with no request
+    float GetMultiplier() const;
+    // counts requests down by DeltaTime real seconds, deleting the expired
+    void  TickMultiplierRequests(float DeltaTime);
     void  ClearMultiplierRequests();                         // deletes every request
-    void  AddMultiplierRequest(float Duration, float Multiplier);   // starts a request owned by the clock; Multiplier 0 or more
-    void  SetFixedDeltaTime(float Seconds);                  // steps every tick by Seconds from now on
+    // starts a request owned by the clock; Multiplier 0 or more
+    void  AddMultiplierRequest(float Duration, float Multiplier);
+    // steps every tick by Seconds from now on
+    void  SetFixedDeltaTime(float Seconds);
     void  UseMeasuredDeltaTime();                            // measures real time again
-    void  ResumeFrom(uint64_t Counter);                      // the next tick measures from this timer count: a pause before it is no step
+    // the next tick measures from this timer count: a pause before it is no step
+    void  ResumeFrom(uint64_t Counter);
 
     int64_t                  m_ResetCounter;         // counter value at the last Reset
     int64_t                  m_LastElapsedCounts;    // counts from the reset to the previous tick
-    int64_t                  m_DeltaCounts;          // counts between the previous tick and this one
+    // counts between the previous tick and this one
+    int64_t                  m_DeltaCounts;
     float                    m_MachineTime;          // seconds since the reset, unscaled
     float                    m_MachineDeltaTime;     // seconds of the last frame, unscaled
     float                    m_GameTime;             // sum of the game frame times since the reset
@@ -55,8 +63,10 @@ public:
     int                      m_TickCount;            // ticks since the reset
     double                   m_SecondsPerCount;      // 1 / counter frequency
     List<MultiplierRequest*> m_MultiplierRequests;   // active requests, owned
-    float                    m_MaxGameDeltaTime;     // bound for the game frame time; 0 or less: none
-    bool                     m_UseFixedDeltaTime;    // step by m_FixedDeltaTime instead of measuring
+    // bound for the game frame time; 0 or less: none
+    float                    m_MaxGameDeltaTime;
+    // step by m_FixedDeltaTime instead of measuring
+    bool                     m_UseFixedDeltaTime;
     float                    m_FixedDeltaTime;       // the fixed step in seconds
 };
 

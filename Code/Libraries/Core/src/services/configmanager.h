@@ -38,13 +38,16 @@ public:
 
     static ConfigManager* GetInstance();   // the one manager, created on the first call
 
-    ConfigVar* FindVar(const HashedString& Name, const HashedString& Context) const;   // the setting, or null; creates nothing
-    ConfigVar* GetOrCreateVar(const HashedString& Name, const HashedString& Context);  // the setting, made untyped if absent; null when memory ran out
+    // the setting, or null; creates nothing
+    ConfigVar* FindVar(const HashedString& Name, const HashedString& Context) const;
+    // the setting, made untyped if absent; null when memory ran out
+    ConfigVar* GetOrCreateVar(const HashedString& Name, const HashedString& Context);
 
     void SetBool(const HashedString& Name, bool Value, const HashedString& Context = HashedString());
     void SetInt(const HashedString& Name, int Value, const HashedString& Context = HashedString());
     void SetFloat(const HashedString& Name, float Value, const HashedString& Context = HashedString());
-    void SetString(const HashedString& Name, const char* Value, const HashedString& Context = HashedString());   // stores a copy of the text
+    // stores a copy of the text
+    void SetString(const HashedString& Name, const char* Value, const HashedString& Context = HashedString());
 
     bool        GetBool(const HashedString& Name, bool Default, const HashedString& Context = HashedString()) const;
     int         GetInt(const HashedString& Name, int Default, const HashedString& Context = HashedString()) const;
@@ -53,7 +56,8 @@ public:
 
     // Reads the setting named by a printf pattern with one int, "Weight%d" and 2 naming Weight2.
     float       GetArrayFloat(const SimpleString& NamePattern, int Index, float Default, const HashedString& Context = HashedString()) const;
-    const char* GetArrayString(const SimpleString& NamePattern, int Index, const HashedString& Context = HashedString()) const;   // null when absent
+    // null when absent
+    const char* GetArrayString(const SimpleString& NamePattern, int Index, const HashedString& Context = HashedString()) const;
 
     // Binds a program variable to a setting (created if absent), writing the setting's value into
     // it now if the types match, and on every later set of that type. The variable must outlive
@@ -62,15 +66,20 @@ public:
     void BindFloat(const HashedString& Name, float* pVariable, const HashedString& Context = HashedString());
     void BindString(const HashedString& Name, const char** pVariable, const HashedString& Context = HashedString());
 
-    static bool          s_UseMemoryPool;   // storage from s_MemoryPool instead of the engine's new; off by default
-    static MemoryManager s_MemoryPool;      // the dedicated pool; needs a region before the switch is turned on
+    // storage from s_MemoryPool instead of the engine's new; off by default
+    static bool          s_UseMemoryPool;
+    // the dedicated pool; needs a region before the switch is turned on
+    static MemoryManager s_MemoryPool;
 
-    Map<HashedString, Map<HashedString, ConfigVar>> m_Contexts;    // context name to setting name to setting
-    List<SBoundVar>                                 m_BoundVars;   // program variables mirroring settings
+    // context name to setting name to setting
+    Map<HashedString, Map<HashedString, ConfigVar>> m_Contexts;
+    // program variables mirroring settings
+    List<SBoundVar>                                 m_BoundVars;
 
 private:
     ConfigManager();
-    void ReleaseString(ConfigVar* pVar);                                        // drops a string value before the type changes
+    // drops a string value before the type changes
+    void ReleaseString(ConfigVar* pVar);
     void WriteBindings(ConfigVar* pVar, ConfigVar::EVarType Type, const void* pValue, unsigned Size);
     void Bind(const HashedString& Name, void* pVariable, ConfigVar::EVarType Type, const HashedString& Context);
 };

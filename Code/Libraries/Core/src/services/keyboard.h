@@ -17,10 +17,13 @@ public:
     virtual void  Tick(float DeltaTime) = 0;                     // takes this frame's state
     virtual bool  IsHigh(unsigned Signal) = 0;                   // the signal is on
     virtual bool  IsLow(unsigned Signal) = 0;                    // the signal is off
-    virtual bool  OnRise(unsigned Signal) = 0;                   // the signal turned on at the latest tick
-    virtual bool  OnFall(unsigned Signal) = 0;                   // the signal turned off at the latest tick
+    // the signal turned on at the latest tick
+    virtual bool  OnRise(unsigned Signal) = 0;
+    // the signal turned off at the latest tick
+    virtual bool  OnFall(unsigned Signal) = 0;
     virtual float GetAnalog(unsigned Signal) = 0;                // the signal's analog value
-    virtual float GetAnalogDelta(unsigned Signal) = 0;           // the change of the analog value at the latest tick
+    // the change of the analog value at the latest tick
+    virtual float GetAnalogDelta(unsigned Signal) = 0;
     virtual void  SetAnalog(unsigned Signal, float Value) = 0;   // sets an analog output
 
 protected:
@@ -35,8 +38,10 @@ public:
     // Both snapshots all up; constant-initialised, so a global keyboard works before any code runs.
     constexpr Keyboard() : m_CurrentState{}, m_PreviousState{} {}
 
-    void  Tick(float DeltaTime) override;          // takes the live key source's snapshot; the time is unused
-    void  Tick(float DeltaTime, const SKeySnapshot& Keys);   // takes this snapshot as the new state; the time is unused
+    // takes the live key source's snapshot; the time is unused
+    void  Tick(float DeltaTime) override;
+    // takes this snapshot as the new state; the time is unused
+    void  Tick(float DeltaTime, const SKeySnapshot& Keys);
     bool  IsHigh(unsigned Signal) override;        // down at the latest tick
     bool  IsLow(unsigned Signal) override;         // up at the latest tick
     bool  OnRise(unsigned Signal) override;        // down at the latest tick, up at the one before

@@ -16,10 +16,13 @@
 class DataFolders
 {
 public:
-    static void         Add(const char* pFolder);      // appends a folder to the search (an empty or repeated one is left out)
+    // appends a folder to the search (an empty or repeated one is left out)
+    static void         Add(const char* pFolder);
     static void         Clear();                       // forgets every folder
-    static SimpleString Find(const char* pPath);       // the first path under which the file opens, else pPath itself
-    static bool         IsRelative(const char* pPath); // true for a path that names no root (no leading slash, no drive)
+    // the first path under which the file opens, else pPath itself
+    static SimpleString Find(const char* pPath);
+    // true for a path that names no root (no leading slash, no drive)
+    static bool         IsRelative(const char* pPath);
 
     static Array<SimpleString> s_Folders;   // searched in index order
 };

@@ -20,19 +20,27 @@ enum EFileMode
 class FileStream : public IDataStream
 {
 public:
-    FileStream(const char* pFilename, EFileMode Mode);   // opens the file; reports a file that cannot be opened
+    // opens the file; reports a file that cannot be opened
+    FileStream(const char* pFilename, EFileMode Mode);
     ~FileStream() override;                              // closes the file
 
-    int Read(int NumBytes, void* pBuffer) override;          // one block of NumBytes from the file; 1 or 0
-    int Write(int NumBytes, const void* pBuffer) override;   // one block of NumBytes to the file; 1 or 0
-    int PrintF(const char* pFormat, ...) override            // writes formatted text without its terminator
+    // one block of NumBytes from the file; 1 or 0
+    int Read(int NumBytes, void* pBuffer) override;
+    // one block of NumBytes to the file; 1 or 0
+    int Write(int NumBytes, const void* pBuffer) override;
+    // writes formatted text without its terminator
+    int PrintF(const char* pFormat, ...) override
         __attribute__((format(printf, 2, 3)));
     int SetPos(int Position) override;                       // seeks from the start; 0 on success
-    int GetPos() override;                                   // the file position; -1 when it does not fit an int
-    int EOS() override;                                      // non-zero once a read has hit the end of the file
-    int Size() override;                                     // the file's size; the position is left where it was
+    // the file position; -1 when it does not fit an int
+    int GetPos() override;
+    // non-zero once a read has hit the end of the file
+    int EOS() override;
+    // the file's size; the position is left where it was
+    int Size() override;
 
-    bool IsOpen() const { return m_TheFile != nullptr; }     // false when the file could not be opened
+    // false when the file could not be opened
+    bool IsOpen() const { return m_TheFile != nullptr; }
 
 private:
     FILE*     m_TheFile;    // the open file, or null when opening failed

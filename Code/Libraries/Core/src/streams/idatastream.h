@@ -13,11 +13,15 @@ class IDataStream
 public:
     virtual ~IDataStream() {}
 
-    virtual int Read(int NumBytes, void* pBuffer) = 0;          // reads NumBytes into pBuffer; 1 when all were read, else 0
-    virtual int Write(int NumBytes, const void* pBuffer) = 0;   // writes NumBytes from pBuffer; 1 when all were written, else 0
-    virtual int PrintF(const char* pFormat, ...)                // writes formatted text without its terminator; the Write's result
+    // reads NumBytes into pBuffer; 1 when all were read, else 0
+    virtual int Read(int NumBytes, void* pBuffer) = 0;
+    // writes NumBytes from pBuffer; 1 when all were written, else 0
+    virtual int Write(int NumBytes, const void* pBuffer) = 0;
+    // writes formatted text without its terminator; the Write's result
+    virtual int PrintF(const char* pFormat, ...)
         __attribute__((format(printf, 2, 3))) = 0;
-    virtual int SetPos(int Position) = 0;                       // moves to a byte position from the start; the result is the stream's own
+    // moves to a byte position from the start; the result is the stream's own
+    virtual int SetPos(int Position) = 0;
     virtual int GetPos() = 0;                                   // the byte position from the start
     virtual int EOS() = 0;                                      // non-zero at the end of the stream
     virtual int Size() = 0;                                     // the size in bytes

@@ -10,15 +10,20 @@
 class MemoryStream : public IDataStream
 {
 public:
-    MemoryStream(void* pBuffer, unsigned int Size);   // a stream over Size bytes at pBuffer, positioned at 0
+    // a stream over Size bytes at pBuffer, positioned at 0
+    MemoryStream(void* pBuffer, unsigned int Size);
 
-    int Read(int NumBytes, void* pBuffer) override;          // copies out of the block; 0 and no copy when it does not fit
-    int Write(int NumBytes, const void* pBuffer) override;   // copies into the block; 0 and no copy when it does not fit
-    int PrintF(const char* pFormat, ...) override            // writes formatted text without its terminator
+    // copies out of the block; 0 and no copy when it does not fit
+    int Read(int NumBytes, void* pBuffer) override;
+    // copies into the block; 0 and no copy when it does not fit
+    int Write(int NumBytes, const void* pBuffer) override;
+    // writes formatted text without its terminator
+    int PrintF(const char* pFormat, ...) override
         __attribute__((format(printf, 2, 3)));
     int SetPos(int Position) override;                       // any position is accepted; returns 1
     int GetPos() override;                                   // the current offset
-    int EOS() override;                                      // true at or past the end of a non-empty block
+    // true at or past the end of a non-empty block
+    int EOS() override;
     int Size() override;                                     // the block's size
 
 private:

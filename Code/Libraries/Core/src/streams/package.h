@@ -37,7 +37,8 @@ const char         kPackageMagic[4] = {'Q', 'P', 'A', 'K'};
 const unsigned int kPackageVersion = 1;
 const unsigned int kPackageHeaderSize = 16;          // magic, version, entry count, directory size
 const unsigned int kPackageRecordFixedSize = 20;     // a directory record without its name
-const unsigned int kPackageMaxInflateRatio = 1032;   // most content deflate makes of one stored byte
+// most content deflate makes of one stored byte
+const unsigned int kPackageMaxInflateRatio = 1032;
 
 // Opens a package and makes it the one PackStream serves from, closing any package open before.
 // Returns false, with a printed reason, when the file is missing or not a valid package; no

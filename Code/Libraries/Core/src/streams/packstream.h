@@ -24,19 +24,24 @@ struct SPackageFileEntry
     const char*  m_Filename;           // the file's path inside the package
     unsigned int m_Offset;             // start of the stored bytes, from the package's data area
     unsigned int m_CompressedSize;     // bytes stored in the package
-    unsigned int m_DecompressedSize;   // bytes of content; equals m_CompressedSize when not compressed
+    // bytes of content; equals m_CompressedSize when not compressed
+    unsigned int m_DecompressedSize;
     unsigned int m_Compressed;         // non-zero: the stored bytes are a zlib stream
 };
 
 class PackStream : public IDataStream
 {
 public:
-    explicit PackStream(const char* pFilename);   // the packed entry for the path, else the plain file
+    // the packed entry for the path, else the plain file
+    explicit PackStream(const char* pFilename);
     ~PackStream() override;
 
-    int Read(int NumBytes, void* pBuffer) override;          // forwarded to the entry's or the file's stream
-    int Write(int NumBytes, const void* pBuffer) override;   // reports; a package stream is read-only
-    int PrintF(const char* pFormat, ...) override            // reports; a package stream is read-only
+    // forwarded to the entry's or the file's stream
+    int Read(int NumBytes, void* pBuffer) override;
+    // reports; a package stream is read-only
+    int Write(int NumBytes, const void* pBuffer) override;
+    // reports; a package stream is read-only
+    int PrintF(const char* pFormat, ...) override
         __attribute__((format(printf, 2, 3)));
     int SetPos(int Position) override;                       // forwarded
     int GetPos() override;                                   // forwarded
@@ -44,13 +49,16 @@ public:
     int Size() override;                                     // forwarded
 
     // The open package, one at a time; see package.h for opening one. All empty when none is open.
-    static Array<SPackageFileEntry*> s_PackageFileEntries;   // the directory, searched in index order; not owning
+    // the directory, searched in index order; not owning
+    static Array<SPackageFileEntry*> s_PackageFileEntries;
     static IDataStream*              s_PackageStream;        // the package's bytes, or null
     static const char*               s_PackageFilename;      // the package file's name, or null
-    static unsigned int              s_PackageDataOffset;    // where the data area starts in the package file
+    // where the data area starts in the package file
+    static unsigned int              s_PackageDataOffset;
 
     SimpleString       m_Filename;           // the requested path
-    SimpleString       m_PlainPath;          // the path the plain file was opened under; empty for a package entry
+    // the path the plain file was opened under; empty for a package entry
+    SimpleString       m_PlainPath;
     SPackageFileEntry* m_PackageFileEntry;   // the entry served, or null
     FileStream*        m_FileStream;         // the plain file, owned, or null
     MemoryStream*      m_MemoryStream;       // over m_Buffer, owned, or null
@@ -59,6 +67,7 @@ public:
 
 private:
     bool LoadEntry(SPackageFileEntry* pEntry);   // reads and unpacks an entry into m_Buffer
-    FileStream* OpenPlainFile();                 // the plain file, under its path or in a data folder
+    // the plain file, under its path or in a data folder
+    FileStream* OpenPlainFile();
     IDataStream* GetSource() const;              // the stream the operations go to, or null
 };

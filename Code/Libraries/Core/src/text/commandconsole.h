@@ -16,9 +16,11 @@ class CommandConsole
 public:
     static CommandConsole* GetInstance();   // the one console, created on the first call
 
-    SimpleString PopWord();                          // removes and returns the first word, or "" when none is left
+    // removes and returns the first word, or "" when none is left
+    SimpleString PopWord();
     void         PushWord(const SimpleString& Word); // appends a word to the current command
-    void         SetCommandLine(const char* pLine);  // replaces the words with those of a line split at spaces and tabs
+    // replaces the words with those of a line split at spaces and tabs
+    void         SetCommandLine(const char* pLine);
 
     List<SimpleString> m_Words;      // the current command's words, first word at the head
     Keyboard           m_Keyboard;   // the console's own keyboard; nothing ticks it

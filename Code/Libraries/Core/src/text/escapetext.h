@@ -7,4 +7,5 @@
 
 #include <cstddef>
 
-void EscapeText(const char* pBytes, size_t Length, char* pOut, unsigned OutSize);   // as much of the escaped bytes as fits whole, zero-terminated
+// as much of the escaped bytes as fits whole, zero-terminated
+void EscapeText(const char* pBytes, size_t Length, char* pOut, unsigned OutSize);

@@ -12,8 +12,10 @@ class HashedString
 {
 public:
     constexpr HashedString() : m_Hash(0) {}
-    HashedString(const char* pString) : m_Hash(CalculateHash(pString)) {}   // hashes a text (null: 0)
-    HashedString(const SimpleString& String);                               // hashes a string's text
+    // hashes a text (null: 0)
+    HashedString(const char* pString) : m_Hash(CalculateHash(pString)) {}
+    // hashes a string's text
+    HashedString(const SimpleString& String);
 
     static unsigned CalculateHash(const char* pString);   // the sign-extending ELF hash of a text
 

@@ -20,14 +20,19 @@ public:
     // than the buffer are cut.
     void Print(const char* pChannel, int Level, const char* pFormat, ...) __attribute__((format(printf, 4, 5)));
 
-    void         SetChannelLevel(const char* pChannel, int Level);   // sets a channel's threshold (null or "": the default channel)
-    void         SetLogStream(IDataStream* pStream) { m_LogStream = pStream; }   // also copies every text to pStream (null: none)
-    IDataStream* GetLogStream() const { return m_LogStream; }                   // the attached log stream, or null
+    // sets a channel's threshold (null or "": the default channel)
+    void         SetChannelLevel(const char* pChannel, int Level);
+    // also copies every text to pStream (null: none)
+    void         SetLogStream(IDataStream* pStream) { m_LogStream = pStream; }
+    // the attached log stream, or null
+    IDataStream* GetLogStream() const { return m_LogStream; }
 
     static const int kPrintBufferSize = 2048;
 
-    Map<HashedString, int> m_ChannelLevels;   // threshold by channel name; the empty name is the default channel
-    char*                  m_PrintBuffer;     // kPrintBufferSize bytes, the text of the latest print
+    // threshold by channel name; the empty name is the default channel
+    Map<HashedString, int> m_ChannelLevels;
+    // kPrintBufferSize bytes, the text of the latest print
+    char*                  m_PrintBuffer;
     IDataStream*           m_LogStream;       // receives every printed text when set
 
 private:

@@ -14,16 +14,21 @@ public:
     SimpleString();                               // the empty string ""
     SimpleString(const char* pString);            // a copy of a text
     SimpleString(const SimpleString& Other);      // a copy of another string's text
-    SimpleString(SimpleString&& Other) noexcept;  // takes Other's storage, leaving Other without any (no allocation)
-    SimpleString& operator=(const SimpleString& Other);   // replaces the text with a copy of Other's (nothing when they share storage)
+    // takes Other's storage, leaving Other without any (no allocation)
+    SimpleString(SimpleString&& Other) noexcept;
+    // replaces the text with a copy of Other's (nothing when they share storage)
+    SimpleString& operator=(const SimpleString& Other);
     ~SimpleString();                              // releases the storage
 
-    void Initialize(const char* pString);                                              // takes a copy of a text into a string without storage
-    static SimpleString PrintF(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));   // a new string from printf-style formatting
+    // takes a copy of a text into a string without storage
+    void Initialize(const char* pString);
+    // a new string from printf-style formatting
+    static SimpleString PrintF(const char* pFormat, ...) __attribute__((format(printf, 1, 2)));
 
     bool        operator==(const SimpleString& Other) const;   // byte-wise equality of the texts
     bool        operator!=(const SimpleString& Other) const { return !(*this == Other); }
-    const char* CStr() const { return m_String; }             // the text, null only for a string without storage
+    // the text, null only for a string without storage
+    const char* CStr() const { return m_String; }
     unsigned    Length() const { return m_Length; }           // bytes before the terminator
 
     // String storage pools: requests under 2 bytes (the empty string) from the first, all others

@@ -18,7 +18,8 @@ public:
     static StringManager* GetInstance();   // the one registry, created on the first call
 
     void AddManagedString(int Tag, const char* pString);   // records a text at the tail
-    void RemoveManagedString(const char* pString);         // drops every record of this pointer; the text stays
+    // drops every record of this pointer; the text stays
+    void RemoveManagedString(const char* pString);
 
     List<SManagedString> m_ManagedStrings;   // the records, oldest first
 };

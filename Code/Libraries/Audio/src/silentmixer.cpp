@@ -106,6 +106,16 @@ long long SilentMixer::ChannelFrame(SSilentVoice& Voice)
     return Frame < Voice.m_Sound->m_Measure.m_NumFrames ? Frame : Voice.m_Sound->m_Measure.m_NumFrames;
 }
 
+long long SilentMixer::SoundFrames(const SSilentSound& Sound)
+{
+    return Sound.m_Measure.m_NumFrames;
+}
+
+int SilentMixer::SoundRate(const SSilentSound& Sound)
+{
+    return Sound.m_Measure.m_SampleRate;
+}
+
 long long SilentMixer::GetChannelFrame(MixerChannel Channel)
 {
     SSilentVoice* pVoice = FindVoice(Channel);

@@ -65,7 +65,15 @@ struct SSilentDSP
     float m_Parameters[ERP_Count] = {};
 };
 
-class SilentMixer : public VoiceMixer<SSilentVoice, SSilentSound, SSilentGroup, SSilentDSP>
+struct SSilentRecords
+{
+    typedef SSilentVoice SVoice;
+    typedef SSilentSound SSound;
+    typedef SSilentGroup SGroup;
+    typedef SSilentDSP   SDSP;
+};
+
+class SilentMixer : public VoiceMixer<SSilentRecords>
 {
 public:
     static constexpr int kPositionBits = 12;                    // the resampler's fraction bits
@@ -111,8 +119,8 @@ private:
     void ApplyGroup(SSilentVoice&) override {}
     // frames passed, round a loop
     long long ChannelFrame(SSilentVoice& Voice) override;
-    long long SoundFrames(const SSilentSound& Sound) override { return Sound.m_Measure.m_NumFrames; }
-    int SoundRate(const SSilentSound& Sound) override { return Sound.m_Measure.m_SampleRate; }
+    long long SoundFrames(const SSilentSound& Sound) override;
+    int SoundRate(const SSilentSound& Sound) override;
     void ApplyDSP(SSilentDSP&) override {}
 
     // a measured sound's handle

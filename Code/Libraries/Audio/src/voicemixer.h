@@ -9,10 +9,11 @@
 //
 //   caller --> VoiceMixer (find the voice, check it is live, clamp) --> hook --> device
 //
-// The back end's records carry the fields these rules read (see voicetable.h): a voice m_Sound,
-// m_Paused, m_Ended, m_Group, m_StartOrder and m_Index; a sound m_IsStream and m_StreamVoice; a
-// group m_DSP; a reverb m_Group and m_Parameters[ERP_Count]. TInterface is the mixer interface the
-// back end offers (IMixer, or one that adds to it).
+// TRecords names the back end's records as SVoice, SSound, SGroup and SDSP; they carry the fields
+// these rules read (see voicetable.h): a voice m_Sound, m_Paused, m_Ended, m_Group, m_StartOrder
+// and m_Index; a sound m_IsStream and m_StreamVoice; a group m_DSP; a reverb m_Group and
+// m_Parameters[ERP_Count]. TInterface is the mixer interface the back end offers (IMixer, or one
+// that adds to it).
 #pragma once
 
 #include "handlepool.h"
@@ -23,10 +24,15 @@
 #include <cmath>
 #include <cstring>
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface = IMixer>
+template <typename TRecords, typename TInterface = IMixer>
 class VoiceMixer : public TInterface
 {
 public:
+    typedef typename TRecords::SVoice TVoice;
+    typedef typename TRecords::SSound TSound;
+    typedef typename TRecords::SGroup TGroup;
+    typedef typename TRecords::SDSP   TDSP;
+
     static const int kMaxGroups = 4;
     static const int kMaxDSPs = 4;
 
@@ -116,8 +122,8 @@ private:
     VoiceMixer& operator=(const VoiceMixer&);
 };
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::VoiceMixer()
+template <typename TRecords, typename TInterface>
+VoiceMixer<TRecords, TInterface>::VoiceMixer()
     : m_Initialised(false)
     , m_Voices(HandlePool<TVoice>::kMaxSlots)
     , m_PlayCount(0)
@@ -128,8 +134,8 @@ VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::VoiceMixer()
 }
 
 // A voice the device cannot make ends the pool there: Init still succeeds with those it has.
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-bool VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::Init(int MaxChannels)
+template <typename TRecords, typename TInterface>
+bool VoiceMixer<TRecords, TInterface>::Init(int MaxChannels)
 {
     if (m_Initialised)
         return false;
@@ -152,8 +158,8 @@ bool VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::Init(int MaxChannels)
     return true;
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-unsigned int VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::GetSoundLength(MixerSound Sound)
+template <typename TRecords, typename TInterface>
+unsigned int VoiceMixer<TRecords, TInterface>::GetSoundLength(MixerSound Sound)
 {
     TSound* pSound = m_Sounds.Find(Sound);
     if (!pSound || SoundRate(*pSound) <= 0 || SoundFrames(*pSound) <= 0)
@@ -163,16 +169,17 @@ unsigned int VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::GetSoundLengt
 
 // ---- voices ----
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-TVoice* VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::FindVoice(MixerChannel Channel)
+template <typename TRecords, typename TInterface>
+typename VoiceMixer<TRecords, TInterface>::TVoice*
+VoiceMixer<TRecords, TInterface>::FindVoice(MixerChannel Channel)
 {
     if (!UseOutput())
         return nullptr;
     return FindPlayingVoice(m_Voices, Channel, [this](TVoice& Voice) { FreeVoice(Voice); });
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-void VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::FreeVoice(TVoice& Voice)
+template <typename TRecords, typename TInterface>
+void VoiceMixer<TRecords, TInterface>::FreeVoice(TVoice& Voice)
 {
     StopVoice(Voice);
     Voice.m_Group = 0;
@@ -180,17 +187,17 @@ void VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::FreeVoice(TVoice& Voi
 }
 
 // A stream plays on one voice at a time, so it starts again from its beginning on the new voice.
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-void VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::MoveStreamTo(TVoice& Voice)
+template <typename TRecords, typename TInterface>
+void VoiceMixer<TRecords, TInterface>::MoveStreamTo(TVoice& Voice)
 {
     if (Voice.m_Sound->m_StreamVoice)
         FreeVoice(*Voice.m_Sound->m_StreamVoice);
     Voice.m_Sound->m_StreamVoice = &Voice;
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-MixerChannel VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::StartChannel(MixerSound Sound, bool Paused,
-                                                                               long long StartFrame)
+template <typename TRecords, typename TInterface>
+MixerChannel VoiceMixer<TRecords, TInterface>::StartChannel(MixerSound Sound, bool Paused,
+                                                           long long StartFrame)
 {
     TSound* pSound = m_Sounds.Find(Sound);
     if (!pSound || m_Voices.GetNumSlots() == 0 || !UseOutput())
@@ -205,14 +212,14 @@ MixerChannel VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::StartChannel(
     return m_Voices.Take(Voice.m_Index);
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-MixerChannel VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::PlaySound(MixerSound Sound, bool Paused)
+template <typename TRecords, typename TInterface>
+MixerChannel VoiceMixer<TRecords, TInterface>::PlaySound(MixerSound Sound, bool Paused)
 {
     return StartChannel(Sound, Paused, 0);
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-int VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::GetChannelsPlaying()
+template <typename TRecords, typename TInterface>
+int VoiceMixer<TRecords, TInterface>::GetChannelsPlaying()
 {
     if (!UseOutput())
         return 0;
@@ -221,8 +228,8 @@ int VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::GetChannelsPlaying()
 
 // ---- channels ----
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-void VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::SetChannelPaused(MixerChannel Channel, bool Paused)
+template <typename TRecords, typename TInterface>
+void VoiceMixer<TRecords, TInterface>::SetChannelPaused(MixerChannel Channel, bool Paused)
 {
     TVoice* pVoice = FindVoice(Channel);
     if (!pVoice || pVoice->m_Paused == Paused)
@@ -231,45 +238,45 @@ void VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::SetChannelPaused(Mixe
     ApplyPaused(*pVoice);
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-bool VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::GetChannelPaused(MixerChannel Channel)
+template <typename TRecords, typename TInterface>
+bool VoiceMixer<TRecords, TInterface>::GetChannelPaused(MixerChannel Channel)
 {
     TVoice* pVoice = FindVoice(Channel);
     return pVoice && pVoice->m_Paused;
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-bool VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::IsChannelPlaying(MixerChannel Channel)
+template <typename TRecords, typename TInterface>
+bool VoiceMixer<TRecords, TInterface>::IsChannelPlaying(MixerChannel Channel)
 {
     return FindVoice(Channel) != nullptr;
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-void VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::StopChannel(MixerChannel Channel)
+template <typename TRecords, typename TInterface>
+void VoiceMixer<TRecords, TInterface>::StopChannel(MixerChannel Channel)
 {
     TVoice* pVoice = FindVoice(Channel);
     if (pVoice)
         FreeVoice(*pVoice);
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-void VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::SetChannelVolume(MixerChannel Channel, float Volume)
+template <typename TRecords, typename TInterface>
+void VoiceMixer<TRecords, TInterface>::SetChannelVolume(MixerChannel Channel, float Volume)
 {
     TVoice* pVoice = FindVoice(Channel);
     if (pVoice)
         ApplyVolume(*pVoice, ClampMixerValue(Volume, 0.0f, 1.0f));
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-void VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::SetChannelPan(MixerChannel Channel, float Pan)
+template <typename TRecords, typename TInterface>
+void VoiceMixer<TRecords, TInterface>::SetChannelPan(MixerChannel Channel, float Pan)
 {
     TVoice* pVoice = FindVoice(Channel);
     if (pVoice)
         ApplyPan(*pVoice, std::isnan(Pan) ? 0.0f : ClampMixerValue(Pan, -1.0f, 1.0f));
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-void VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::SetChannelGroup(MixerChannel Channel, MixerGroup Group)
+template <typename TRecords, typename TInterface>
+void VoiceMixer<TRecords, TInterface>::SetChannelGroup(MixerChannel Channel, MixerGroup Group)
 {
     TVoice* pVoice = FindVoice(Channel);
     if (!pVoice)
@@ -278,8 +285,8 @@ void VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::SetChannelGroup(Mixer
     ApplyGroup(*pVoice);
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-unsigned int VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::GetChannelPosition(MixerChannel Channel)
+template <typename TRecords, typename TInterface>
+unsigned int VoiceMixer<TRecords, TInterface>::GetChannelPosition(MixerChannel Channel)
 {
     TVoice* pVoice = FindVoice(Channel);
     if (!pVoice)
@@ -290,8 +297,8 @@ unsigned int VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::GetChannelPos
 
 // ---- groups and reverbs ----
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-MixerGroup VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::CreateChannelGroup(const char*)
+template <typename TRecords, typename TInterface>
+MixerGroup VoiceMixer<TRecords, TInterface>::CreateChannelGroup(const char*)
 {
     if (!UseOutput())
         return 0;
@@ -304,8 +311,8 @@ MixerGroup VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::CreateChannelGr
     return Handle;
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-MixerDSP VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::CreateReverbDSP()
+template <typename TRecords, typename TInterface>
+MixerDSP VoiceMixer<TRecords, TInterface>::CreateReverbDSP()
 {
     if (!UseOutput())
         return 0;
@@ -319,8 +326,8 @@ MixerDSP VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::CreateReverbDSP()
     return Handle;
 }
 
-template <typename TVoice, typename TSound, typename TGroup, typename TDSP, typename TInterface>
-void VoiceMixer<TVoice, TSound, TGroup, TDSP, TInterface>::SetDSPParameter(MixerDSP DSP, int Index, float Value)
+template <typename TRecords, typename TInterface>
+void VoiceMixer<TRecords, TInterface>::SetDSPParameter(MixerDSP DSP, int Index, float Value)
 {
     TDSP* pDSP = m_DSPs.Find(DSP);
     if (!pDSP || Index < 0 || Index >= ERP_Count || !UseOutput())

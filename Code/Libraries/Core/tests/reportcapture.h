@@ -91,31 +91,36 @@ inline std::string ExpectedReport(const char* pCondition, const char* pComment, 
            " in " + pFile + " at line " + std::to_string(Line) + "\n";
 }
 
-// The source unit a report names: its file's name without folder and extension ("map" for
-// ".../containers/map.h").
-inline std::string ReportedSourceUnit(const std::string& Report)
+// The source file a captured report names ("... in <file> at line <n>\n") and, in *pLine, its
+// line; "" when the report names none.
+inline std::string ReportedSourceFile(const std::string& Report, int* pLine = nullptr)
 {
     size_t LinePos = Report.rfind(" at line ");
     size_t FilePos = Report.rfind(" in ", LinePos);
     if (LinePos == std::string::npos || FilePos == std::string::npos)
         return "";
-    std::string File = Report.substr(FilePos + 4, LinePos - FilePos - 4);
+    if (pLine)
+        *pLine = std::atoi(Report.c_str() + LinePos + 9);
+    return Report.substr(FilePos + 4, LinePos - FilePos - 4);
+}
+
+// The source unit a report names: its file's name without folder and extension ("map" for
+// ".../containers/map.h").
+inline std::string ReportedSourceUnit(const std::string& Report)
+{
+    std::string File = ReportedSourceFile(Report);
     size_t Slash = File.find_last_of("/\\");
     File = Slash == std::string::npos ? File : File.substr(Slash + 1);
     return File.substr(0, File.find('.'));
 }
 
-// The text of the source line a captured report names ("... in <file> at line <n>\n"), or "" when
-// the report or the file cannot be read. Lets a test check that a report points at its check.
+// The text of the source line a captured report names, or "" when the report or the file cannot
+// be read. Lets a test check that a report points at its check.
 inline std::string ReportedSourceLine(const std::string& Report)
 {
-    size_t LinePos = Report.rfind(" at line ");
-    size_t FilePos = Report.rfind(" in ", LinePos);
-    if (LinePos == std::string::npos || FilePos == std::string::npos)
-        return "";
-    std::string File = Report.substr(FilePos + 4, LinePos - FilePos - 4);
-    int Line = std::atoi(Report.c_str() + LinePos + 9);
-    FILE* pFile = std::fopen(File.c_str(), "r");
+    int Line = 0;
+    std::string File = ReportedSourceFile(Report, &Line);
+    FILE* pFile = File.empty() ? nullptr : std::fopen(File.c_str(), "r");
     if (!pFile)
         return "";
     std::string Text;

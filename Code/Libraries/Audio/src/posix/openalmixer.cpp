@@ -18,7 +18,7 @@ static const int kRenderBlockFrames = 1024;
 // run on a thread of its own sets it there; its caller reads it only once that thread has ended.
 static void* s_CurrentContext = nullptr;
 
-template class VoiceMixer<SALVoice, SALSound, SALGroup, SALDSP, IResumingMixer>;
+template class VoiceMixer<SALRecords, IResumingMixer>;
 
 void PrintAudioMessage(const char* pFormat, const char* pDetail)
 {

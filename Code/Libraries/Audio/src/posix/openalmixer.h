@@ -1,21 +1,22 @@
 // openalmixer -- the mixer over OpenAL Soft, with sound files decoded by libsndfile.
 //
 // Voices are a fixed pool of sources made at Init. Pan is the direction of a source placed on a
-// circle around the listener (OpenAL's own distance model is off: gains come from the caller). The
-// reverb group is an auxiliary effect slot holding an EAX reverb, made when its first channel joins;
-// its channels send to the slot and take the dry level as a direct filter. Sample sounds are decoded whole into one buffer; a stream
-// keeps four buffers of 4096 frames queued, refilled by Update on the caller's thread.
+// circle around the listener (OpenAL's own distance model is off: gains come from the caller).
+// The reverb group is an auxiliary effect slot holding an EAX reverb, made when its first channel
+// joins; its channels send to the slot and take the dry level as a direct filter. Sample sounds
+// are decoded whole into one buffer; a stream keeps four buffers of 4096 frames queued, refilled
+// by Update on the caller's thread.
 //
 // Channel states advance in Update: between two updates every query sees the same state.
 //
 // Output is a sound device or the loopback device. The loopback device mixes nothing by itself:
-// each Update renders exactly the elapsed time given, then hands the samples (stereo float, 44.1 kHz)
-// to a render callback and a WAV file when set, or drops them. So channels play and end in time
-// without a device, and a captured mix is in step with the frames that made it. A device that cannot
-// be opened falls back to the loopback device, once saying so on the debug output, unless the mixer
-// was made for the device only: then Init fails quietly, and the caller says so (ReportNoSoundDevice)
-// and plays on without mixing. Init may run on a thread of its own; nothing else may use the mixer
-// until it has returned.
+// each Update renders exactly the elapsed time given, then hands the samples (stereo float,
+// 44.1 kHz) to a render callback and a WAV file when set, or drops them. So channels play and end
+// in time without a device, and a captured mix is in step with the frames that made it. A device
+// that cannot be opened falls back to the loopback device, once saying so on the debug output,
+// unless the mixer was made for the device only: then Init fails quietly, and the caller says so
+// (ReportNoSoundDevice) and plays on without mixing. Init may run on a thread of its own; nothing
+// else may use the mixer until it has returned.
 #pragma once
 
 #include "mixer.h"
@@ -56,16 +57,25 @@ struct SEFXReverb
     float m_DryGain;             // gain of the group's untreated signal, 0 to 1
 };
 
-// Converts ERP_Count reverb parameters (millibels, percent) to OpenAL's units, clamped to its ranges.
+// Converts ERP_Count reverb parameters (millibels, percent) to OpenAL's units, clamped to its
+// ranges.
 void ConvertReverbParameters(const float* pParameters, SEFXReverb& Reverb);
 
 // Says on the debug output, once per run, that no sound device opened; from the main thread only.
 void ReportNoSoundDevice();
 
-// The voice rules are compiled once, in openalmixer.cpp, where the records are complete.
-extern template class VoiceMixer<SALVoice, SALSound, SALGroup, SALDSP, IResumingMixer>;
+struct SALRecords
+{
+    typedef SALVoice SVoice;
+    typedef SALSound SSound;
+    typedef SALGroup SGroup;
+    typedef SALDSP   SDSP;
+};
 
-class OpenALMixer : public VoiceMixer<SALVoice, SALSound, SALGroup, SALDSP, IResumingMixer>
+// The voice rules are compiled once, in openalmixer.cpp, where the records are complete.
+extern template class VoiceMixer<SALRecords, IResumingMixer>;
+
+class OpenALMixer : public VoiceMixer<SALRecords, IResumingMixer>
 {
 public:
     static const int kSampleRate = MixerClock::kSampleRate;   // output rate of the loopback device

@@ -12,7 +12,7 @@
 
 #include "platformdebugoutput.h"
 
-template class VoiceMixer<SXA2Voice, SXA2Sound, SXA2Group, SXA2DSP>;
+template class VoiceMixer<SXA2Records>;
 
 static const float kMaxSilentStep = 10.0f;     // a longer gap (a stopped process) is cut to this
 

@@ -29,10 +29,18 @@ struct SXA2Sound;   // a decoded sample or an open stream
 struct SXA2Group;   // a group of voices and its submix
 struct SXA2DSP;     // a reverb's parameters
 
-// The voice rules are compiled once, in xaudio2mixer.cpp, where the records are complete.
-extern template class VoiceMixer<SXA2Voice, SXA2Sound, SXA2Group, SXA2DSP>;
+struct SXA2Records
+{
+    typedef SXA2Voice SVoice;
+    typedef SXA2Sound SSound;
+    typedef SXA2Group SGroup;
+    typedef SXA2DSP   SDSP;
+};
 
-class XAudio2Mixer : public VoiceMixer<SXA2Voice, SXA2Sound, SXA2Group, SXA2DSP>
+// The voice rules are compiled once, in xaudio2mixer.cpp, where the records are complete.
+extern template class VoiceMixer<SXA2Records>;
+
+class XAudio2Mixer : public VoiceMixer<SXA2Records>
 {
 public:
     static const int kSampleRate = 44100;   // the mastering voice's rate

@@ -102,29 +102,30 @@ public:
     // never: it writes no file
     bool HasOutputFailed() override { return false; }
 
-private:
-    SilentMixer(const SilentMixer&);
-    SilentMixer& operator=(const SilentMixer&);
-
-    // No device: voices, volume, pan, groups and reverbs are records and nothing more.
+protected:
+    // No device: voices, volume, pan, groups and reverbs are records and nothing more. A mixer
+    // that answers by this clock while it also plays (the browser's) derives from this one and
+    // adds its device calls to these hooks.
     bool OpenOutput(int) override { return true; }
     bool MakeVoice(SSilentVoice&) override { return true; }
     // from the start
-    void StartVoice(SSilentVoice& Voice, SSilentSound& Sound, long long StartFrame) override;
-    void StopVoice(SSilentVoice& Voice) override;                               // back to the start
-    // Update reads m_Paused
-    void ApplyPaused(SSilentVoice&) override {}
+    void StartVoice(SSilentVoice& Voice, SSilentSound& Sound, long long) override;
+    void StopVoice(SSilentVoice& Voice) override;              // back to the start
+    void ApplyPaused(SSilentVoice&) override {}                // Update reads m_Paused
     void ApplyVolume(SSilentVoice&, float) override {}
     void ApplyPan(SSilentVoice&, float) override {}
     void ApplyGroup(SSilentVoice&) override {}
-    // frames passed, round a loop
-    long long ChannelFrame(SSilentVoice& Voice) override;
+    long long ChannelFrame(SSilentVoice& Voice) override;      // frames passed, round a loop
     long long SoundFrames(const SSilentSound& Sound) override;
     int SoundRate(const SSilentSound& Sound) override;
     void ApplyDSP(SSilentDSP&) override {}
 
+    MixerClock m_Clock;
+
+private:
+    SilentMixer(const SilentMixer&);
+    SilentMixer& operator=(const SilentMixer&);
+
     // a measured sound's handle
     MixerSound AddSound(const SSoundMeasure& Measure, bool IsStream, bool Looping);
-
-    MixerClock m_Clock;
 };

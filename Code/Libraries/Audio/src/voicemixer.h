@@ -36,76 +36,68 @@ public:
     static const int kMaxGroups = 4;
     static const int kMaxDSPs = 4;
 
-    // the output, then MaxChannels voices (0 to kMaxSlots)
+    // the output, then the voices
     bool Init(int MaxChannels) override;
-    // frames over the sound's rate, in milliseconds
-    unsigned int GetSoundLength(MixerSound Sound) override;
-    // a free voice, or the oldest one taken over
+    unsigned int GetSoundLength(MixerSound Sound) override;                // in milliseconds
+    // a free voice, or the oldest
     MixerChannel PlaySound(MixerSound Sound, bool Paused) override;
-    // voices not found ended by the last Update
+    // not found ended by Update
     int GetChannelsPlaying() override;
-    // the device told only of a change
+    // the device told of a change
     void SetChannelPaused(MixerChannel Channel, bool Paused) override;
-    bool GetChannelPaused(MixerChannel Channel) override;                       // as last set
-    // not found ended by the last Update
+    bool GetChannelPaused(MixerChannel Channel) override;                  // as last set
+    // not found ended by Update
     bool IsChannelPlaying(MixerChannel Channel) override;
-    void StopChannel(MixerChannel Channel) override;                            // frees the voice
-    void SetChannelVolume(MixerChannel Channel, float Volume) override;         // clamped to 0..1
-    void SetChannelPan(MixerChannel Channel, float Pan) override;               // clamped to -1..+1
+    void StopChannel(MixerChannel Channel) override;                       // frees the voice
+    void SetChannelVolume(MixerChannel Channel, float Volume) override;    // clamped to 0..1
+    void SetChannelPan(MixerChannel Channel, float Pan) override;          // clamped to -1..+1
     // a group that exists, or none
     void SetChannelGroup(MixerChannel Channel, MixerGroup Group) override;
-    // the back end's frame over the sound's rate
-    unsigned int GetChannelPosition(MixerChannel Channel) override;
+    unsigned int GetChannelPosition(MixerChannel Channel) override;        // in milliseconds
     // a group without a reverb
     MixerGroup CreateChannelGroup(const char* pName) override;
-    // a reverb with the default parameters, in no group
+    // default parameters, no group
     MixerDSP CreateReverbDSP() override;
-    // one EReverbParameter, handed on at once
-    void SetDSPParameter(MixerDSP DSP, int Index, float Value) override;
+    void SetDSPParameter(MixerDSP DSP, int Index, float Value) override;   // handed on at once
 
-    // voices made by Init
-    int GetNumVoices() const { return m_Voices.GetNumSlots(); }
+    int GetNumVoices() const { return m_Voices.GetNumSlots(); }            // voices made by Init
 
 protected:
     VoiceMixer();
 
     // The rules' own steps, for the back end's other calls.
-    // PlaySound from StartFrame of the sound
-    MixerChannel StartChannel(MixerSound Sound, bool Paused, long long StartFrame);
-    // the live voice a channel names; freed and null once ended
+    // PlaySound from StartFrame
+    MixerChannel StartChannel(MixerSound Sound, bool Paused,
+                              long long StartFrame);
+    // the live voice; null once ended
     TVoice* FindVoice(MixerChannel Channel);
-    // the device lets go, then the slot; its handle goes stale
+    // the device lets go, then the slot
     void FreeVoice(TVoice& Voice);
-    // a stream leaves its old voice for this one
+    // a stream leaves its old voice
     void MoveStreamTo(TVoice& Voice);
 
-    // The back end's device calls.
-    // the output is ready for a call; false: the call does nothing
-    virtual bool UseOutput() { return true; }
-    // opens the device; false fails Init
-    virtual bool OpenOutput(int MaxChannels) = 0;
-    // what the device holds for a new voice; false: no more voices
-    virtual bool MakeVoice(TVoice& Voice) = 0;
-    // before a sound starts on the voice; false: it cannot
-    virtual bool PrepareVoice(TVoice&, const TSound&) { return true; }
-    // the record is filled: start (or hold) it
-    virtual void StartVoice(TVoice& Voice, TSound& Sound, long long StartFrame) = 0;
-    // the device lets go of the voice's sound
+    // The back end's device calls. UseOutput false makes a call do nothing; OpenOutput false fails
+    // Init; MakeVoice false ends the pool; PrepareVoice false refuses the play.
+    virtual bool UseOutput() { return true; }                              // the output is ready
+    virtual bool OpenOutput(int MaxChannels) = 0;                          // opens the device
+    virtual bool MakeVoice(TVoice& Voice) = 0;                             // what a new voice holds
+    virtual bool PrepareVoice(TVoice&, const TSound&) { return true; }     // before a sound starts
+    // record filled: start or hold
+    virtual void StartVoice(TVoice& Voice, TSound& Sound,
+                            long long StartFrame) = 0;
+    // lets go of the voice's sound
     virtual void StopVoice(TVoice& Voice) = 0;
-    // m_Paused has changed
-    virtual void ApplyPaused(TVoice& Voice) = 0;
-    virtual void ApplyVolume(TVoice& Voice, float Volume) = 0;                  // 0 to 1
-    virtual void ApplyPan(TVoice& Voice, float Pan) = 0;                        // -1 to +1
-    // m_Group has been set
-    virtual void ApplyGroup(TVoice& Voice) = 0;
-    // where the voice is in its sound, round a loop
+    virtual void ApplyPaused(TVoice& Voice) = 0;                           // m_Paused has changed
+    virtual void ApplyVolume(TVoice& Voice, float Volume) = 0;             // 0 to 1
+    virtual void ApplyPan(TVoice& Voice, float Pan) = 0;                   // -1 to +1
+    virtual void ApplyGroup(TVoice& Voice) = 0;                            // m_Group has been set
+    // where it is, round a loop
     virtual long long ChannelFrame(TVoice& Voice) = 0;
-    // the sound's length in its own frames
+    // length in its own frames
     virtual long long SoundFrames(const TSound& Sound) = 0;
-    virtual int SoundRate(const TSound& Sound) = 0;                             // frames per second
-    // what the device holds for a new group
-    virtual void MakeGroup(TGroup&) {}
-    // what the device holds for a new reverb
+    virtual int SoundRate(const TSound& Sound) = 0;                        // frames per second
+    virtual void MakeGroup(TGroup&) {}                                     // what a new group holds
+    // what a new reverb holds
     virtual void MakeDSP(TDSP&) {}
     // m_Parameters have changed
     virtual void ApplyDSP(TDSP& DSP) = 0;

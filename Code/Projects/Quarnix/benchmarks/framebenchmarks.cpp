@@ -15,6 +15,7 @@
 #include "effects.h"
 #include "entities.h"
 #include "iaudiosystem.h"
+#include "frame.h"
 #include "game.h"
 #include "memoryconsole.h"
 #include "memorymanager.h"
@@ -24,6 +25,8 @@
 #include "platformmessagebox.h"
 #include "randomgenerator.h"
 #include "shots.h"
+#include "waves.h"
+#include "wavetable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,15 @@
 #include "worldtestsupport.h"
 
 #include "clock.h"
-#include "iaudiosystem.h"
+#include "frame.h"
 #include "game.h"
+#include "iaudiosystem.h"
 #include "memoryconsole.h"
+#include "options.h"
 #include "platformkeys.h"
+#include "player.h"
 #include "shots.h"
+#include "waves.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +117,8 @@ protected:
         g_Keyboard.Tick(0.0f);   // both snapshots all up: no edge left over from an earlier test
         g_Keyboard.Tick(0.0f);
         SetStep(1.0f / 64.0f);
+        m_PreviousFps = g_Options.m_Fps;
+        g_Options.m_Fps = 0;     // frames as fast as they come: no frame cap
         g_Running = true;
 
         StartGame();
@@ -124,6 +130,7 @@ protected:
     {
         SetKeyStateSource(m_pPreviousKeys);
         g_AudioSystem = m_pPreviousAudio;
+        g_Options.m_Fps = m_PreviousFps;
     }
 
     static void SetStep(float Seconds) { g_Clock.SetFixedDeltaTime(Seconds); }
@@ -197,6 +204,7 @@ protected:
 private:
     IAudioSystem*    m_pPreviousAudio = nullptr;
     IKeyStateSource* m_pPreviousKeys = nullptr;
+    int              m_PreviousFps = -1;
 };
 
 inline ::testing::AssertionResult NearVector(const Vector& Actual, const Vector& Expected, float Tolerance = 1.0e-5f)

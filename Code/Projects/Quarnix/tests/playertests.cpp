@@ -3,6 +3,7 @@
 #include "gametestsupport.h"
 
 #include "player.h"
+#include "radar.h"
 
 namespace
 {
@@ -177,12 +178,12 @@ TEST_F(PlayerTest, PowerVolleyPiercesAndSoundsDifferent)
     EXPECT_EQ(m_Audio.Count("CockpitShot"), 0);
 }
 
-// The listener is set every live frame from the camera before the camera follows the player, so it
-// trails the player by one frame: the first frame of a game still hears from where the camera was
-// left. Its axes are the camera's.
+// The listener is set every live frame from the ear before the ear follows the player, so it
+// trails the player by one frame: the first frame of a game still hears from where the ear was
+// left. Its axes are the ear's, and the camera shows what the player sees.
 TEST_F(PlayerTest, ListenerTrailsThePlayerByOneFrame)
 {
-    g_Camera.m_Location = Vector(7.0f, -7.0f, 0.5f);
+    g_Ear.m_Location = Vector(7.0f, -7.0f, 0.5f);
     m_Keys.Press(EVK_W);
     RunFrames(2);
     ASSERT_EQ(m_Audio.m_Listeners.size(), 2u);

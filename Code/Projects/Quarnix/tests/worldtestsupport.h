@@ -4,11 +4,15 @@
 
 #include "asciirenderer.h"
 #include "camera.h"
+#include "colors.h"
 #include "content.h"
 #include "draw.h"
 #include "entities.h"
+#include "meshes.h"
 #include "platformmessagebox.h"
 #include "randomgenerator.h"
+#include "sounddefinitions.h"
+#include "wavetable.h"
 
 #include <cstdint>
 #include <string>

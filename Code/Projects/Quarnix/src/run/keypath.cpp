@@ -4,8 +4,9 @@
 // live keys (the terminal's, the console's, or none when headless), the --keys script, a replay's
 // recorded keys, and the recording of what came out. The keyboard takes the result, and every key
 // query of the frame answers from it.
-#include "game.h"
+#include "keypath.h"
 
+#include "game.h"
 #include "keyscript.h"
 #include "platformkeys.h"
 #include "replay.h"

@@ -1,15 +1,16 @@
 // program -- the process: the command line, where the sounds are looked for, the platform and audio
-// chosen for the run, games until Escape, the frame cap, and the files written at the end.
+// chosen for the run, frames until the run ends (frame.cpp), and the files written at the end.
 //
 // The build names the version, the build type, the platform and the install layout's data folders
 // (QUARNIX_VERSION, QUARNIX_BUILD_TYPE, QUARNIX_PLATFORM, QUARNIX_DATA_FROM_PROGRAM and
 // QUARNIX_INSTALLED_DATA_DIR, in Code/Projects/Quarnix/CMakeLists.txt).
-#include "game.h"
-
 #include "asciirenderer.h"
 #include "clock.h"
 #include "content.h"
+#include "frame.h"
+#include "game.h"
 #include "gamedata.h"
+#include "keypath.h"
 #include "iaudiosystem.h"
 #include "memoryconsole.h"
 #include "options.h"
@@ -18,10 +19,9 @@
 #include "platformmessagebox.h"
 #include "platformprogram.h"
 #include "platformscreen.h"
-#include "platformsleep.h"
-#include "platformtimer.h"
 #include "randomgenerator.h"
 #include "replay.h"
+#include "screenfile.h"
 #include "statedump.h"
 
 #include <cstdarg>
@@ -39,8 +39,6 @@ static const float kHeadlessDeltaTime = 1.0f / 60.0f;
 // Global Variables
 //----------------------------------------------------------------------------------
 static MemoryConsole s_HeadlessConsole;        // the screen of a run without a terminal
-static uint64_t      s_FrameDeadline = 0;      // the frame cap: the timer count the next frame is due at
-static bool          s_WokenEarly = false;     // a key has already started a frame before that deadline
 
 //----------------------------------------------------------------------------------
 // Module Functions
@@ -50,11 +48,8 @@ static void FindGameData();
 static bool StartPlatform(char* pError, unsigned ErrorSize);
 static IAudioSystem* CreateGameAudioSystem();
 static bool CheckNoSharedFile(char* pError, unsigned ErrorSize);
-static bool EndFrame();
-static void WaitForNextFrame(int FramesPerSecond);
 static bool WriteOutputFiles();
 static void ReportError(const char* pFormat, ...);
-static bool WriteScreenFile(const char* pFileName, char* pError, unsigned ErrorSize);
 
 // A headless run has no one to ask: failed checks take the answer QUARNIX_ASSERT_ANSWER names.
 static EMessageBoxResult AnswerHeadless(const char*, const char*)
@@ -131,12 +126,8 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     g_AudioSystem = CreateGameAudioSystem();     // the device, a WAV file, or nothing: only for a run that starts
     if (!g_Options.m_Headless)
         PlatformScreenStartKeys();               // the screen's keys become the live keys
-    while (g_Running)                            // games follow one another until Escape
+    while (RunNextFrame())                       // games follow one another until Escape or the frame limit
     {
-        StartGame();
-        while (RunFrame() && EndFrame())         // a frame, then the frame cap and the frame limit
-        {
-        }
     }
 
     PlatformScreenClose();
@@ -239,76 +230,4 @@ static bool StartPlatform(char* pError, unsigned ErrorSize)
         return true;
     }
     return PlatformScreenOpen(pError, ErrorSize);
-}
-
-// The frame cap (FrameRateCap: --fps, else 60 in a terminal game) and the frame limit. False once
-// the frame limit is reached, which ends the program.
-static bool EndFrame()
-{
-    const int FramesPerSecond = FrameRateCap(g_Options);
-    if (FramesPerSecond > 0)
-        WaitForNextFrame(FramesPerSecond);
-    if (g_Options.m_Frames > 0 && g_FrameNumber >= g_Options.m_Frames)
-        g_Running = false;
-    return g_Running;
-}
-
-// Frames are due at fixed steps of the timer, so the rate does not drift with the time each frame
-// takes; a frame that ran more than a step late (a stall, a pause) starts the schedule afresh
-// rather than racing to catch up. A key typed during the wait starts the next frame at once
-// without moving the schedule; until the deadline after that the wait is a plain sleep, so input
-// that nothing reads cannot make the loop spin.
-static void WaitForNextFrame(int FramesPerSecond)
-{
-    const uint64_t FrameCounts = PlatformTimerFrequency() / uint64_t(FramesPerSecond);
-    const uint64_t Now = PlatformTimerCounter();
-    if (s_FrameDeadline == 0 || Now > s_FrameDeadline + FrameCounts)
-    {
-        s_FrameDeadline = Now + FrameCounts;
-        s_WokenEarly = false;
-    }
-    else if (Now >= s_FrameDeadline)
-    {
-        s_FrameDeadline += FrameCounts;
-        s_WokenEarly = false;
-    }
-    if (s_WokenEarly)
-        PlatformSleepUntil(s_FrameDeadline);
-    else
-        s_WokenEarly = PlatformScreenWaitForInput(s_FrameDeadline);
-}
-
-// The last presented frame as text: 25 lines of the characters, an empty line, then 25 lines of
-// the attributes as two lower-case hex digits per cell.
-static bool WriteScreenFile(const char* pFileName, char* pError, unsigned ErrorSize)
-{
-    static const char kHexDigits[] = "0123456789abcdef";
-    const SCoord Size = g_Renderer.m_BufferSize;
-    // Each row's characters and newline, the empty line, each row's attributes and newline.
-    const size_t Length = size_t(Size.Y) * size_t(Size.X + 1) + 1 + size_t(Size.Y) * size_t(2 * Size.X + 1);
-    char* pText = new char[Length];
-    char* pCursor = pText;
-    for (int Row = 0; Row < Size.Y; ++Row)
-    {
-        for (int Column = 0; Column < Size.X; ++Column)
-        {
-            unsigned Character = g_Renderer.m_Buffer[Row * Size.X + Column].m_Char & 0xFF;
-            *pCursor++ = Character >= 32 && Character < 127 ? char(Character) : '?';
-        }
-        *pCursor++ = '\n';
-    }
-    *pCursor++ = '\n';
-    for (int Row = 0; Row < Size.Y; ++Row)
-    {
-        for (int Column = 0; Column < Size.X; ++Column)
-        {
-            const unsigned Attributes = g_Renderer.m_Buffer[Row * Size.X + Column].m_Attributes & 0xFF;
-            *pCursor++ = kHexDigits[Attributes >> 4];
-            *pCursor++ = kHexDigits[Attributes & 15];
-        }
-        *pCursor++ = '\n';
-    }
-    const bool Written = PlatformWriteWholeFile(pFileName, pText, Length, pError, ErrorSize);
-    delete[] pText;
-    return Written;
 }

@@ -2,16 +2,17 @@
 #include "replay.h"
 
 #include "clock.h"
-#include "content.h"
 #include "entities.h"
 #include "escapetext.h"
 #include "idatastream.h"
+#include "meshes.h"
 #include "options.h"
 #include "platformkeys.h"
 #include "platformscreen.h"
 #include "platformtimer.h"
 #include "replayfile.h"
 #include "statedump.h"
+#include "wavetable.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,10 +1,11 @@
 // statedump -- the game state as JSON, written at the end of a run for tests and replays.
 #include "statedump.h"
 
-#include "content.h"
 #include "entities.h"
 #include "memorystream.h"
 #include "platformfiles.h"
+#include "waves.h"
+#include "wavetable.h"
 
 #include <cmath>
 #include <cstdarg>

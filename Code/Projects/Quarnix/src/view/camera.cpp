@@ -1,6 +1,8 @@
 // camera -- the eye in the cockpit, its lens, and the world, view and projection transforms.
 #include "camera.h"
 
+#include "entities.h"
+
 //----------------------------------------------------------------------------------
 // Global Variables Definition
 //----------------------------------------------------------------------------------
@@ -51,6 +53,13 @@ void SetProjectionMatrix(const Matrix& Projection)
 {
     g_ProjectionMatrix = Projection;
     UpdateWorldViewProjection();
+}
+
+// A dead player no longer moves, so the camera stays where the player died.
+void FollowCockpit()
+{
+    g_Camera.m_Location    = g_Player.m_Location;
+    g_Camera.m_Orientation = g_Player.m_Orientation;
 }
 
 void SetCameraMatrices()

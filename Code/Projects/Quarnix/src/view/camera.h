@@ -25,7 +25,7 @@ struct SCamera
 //----------------------------------------------------------------------------------
 // Global Variables
 //----------------------------------------------------------------------------------
-extern SCamera g_Camera;               // follows the player while alive; keeps its last pose otherwise
+extern SCamera g_Camera;               // in the cockpit: takes the player's pose every drawn frame
 extern Matrix  g_WorldMatrix;          // entity space to world space of the entity being drawn
 extern Matrix  g_ViewMatrix;           // world space to view space
 extern Matrix  g_ProjectionMatrix;     // view space to clip space
@@ -37,4 +37,5 @@ extern Matrix  g_WorldViewProjection;  // the product of the three
 void SetWorldMatrix(const Matrix& World);            // installs the world matrix, refreshes the product
 void SetViewMatrix(const Matrix& View);              // installs the view matrix, refreshes the product
 void SetProjectionMatrix(const Matrix& Projection);  // installs the projection matrix, refreshes the product
+void FollowCockpit();                                // per frame: the camera takes the player's pose
 void SetCameraMatrices();                            // per frame: the camera's view, then its projection

@@ -3,6 +3,7 @@
 
 #include "asciirenderer.h"
 #include "camera.h"
+#include "colors.h"
 #include "engineassert.h"
 
 #include <cstdint>
@@ -16,8 +17,6 @@ static const float kRowScale = 12.5f;            // half the screen height in ce
 static const float kRowOffset = 13.0f;           // screen centre row
 static const float kIntRangeEnd = 2147483648.0f; // 2^31: the first float beyond a 32-bit cell coordinate
 static const char  kDebrisChar = '.';
-static const int   kDebrisNearColor = 12;       // bright red: the first half of the particles
-static const int   kDebrisFarColor = 14;        // yellow: the second half
 
 //----------------------------------------------------------------------------------
 // Cell mapping
@@ -83,7 +82,7 @@ void DrawEntity(SEntity& Entity)
             continue;
         if (Column < 0 || Column >= g_Renderer.m_BufferSize.X || Row < 0 || Row >= g_Renderer.m_BufferSize.Y)
             continue;
-        g_Renderer.SetChar(kDebrisChar, i >= kNumParticles / 2 ? kDebrisFarColor : kDebrisNearColor, Column, Row);
+        g_Renderer.SetChar(kDebrisChar, i >= kNumParticles / 2 ? kAttrDebrisFar : kAttrDebrisNear, Column, Row);
     }
 }
 

@@ -7,15 +7,16 @@
 // the far distance or the screen edges before the walk.
 #pragma once
 
-#include "content.h"
 #include "entities.h"
+#include "meshes.h"
 
 //----------------------------------------------------------------------------------
 // Module Functions
 //----------------------------------------------------------------------------------
-bool MapToCell(const Vector& Point, int& Column, int& Row);   // projects Point; false when it is not in front of the camera or its cell lies outside 32-bit range
-void DrawWorld();                                            // DrawEntity for every entity of g_Entities, lowest layer first
-void DrawEntity(SEntity& Entity);                            // the entity's mesh at its pose, and an explosion's debris dots
-void DrawMesh(const SMesh& Mesh);                            // every line of the mesh through g_WorldViewProjection, in mesh order
-void DrawLine(int x0, int y0, int x1, int y1,
-              char Character, unsigned char Color);          // Bresenham walk from (x0, y0) to (x1, y1) inclusive; writes only the cells inside the renderer's buffer
+// Projects Point; false when it is not in front of the camera or its cell lies outside 32-bit range.
+bool MapToCell(const Vector& Point, int& Column, int& Row);
+void DrawWorld();                    // DrawEntity for every entity of g_Entities, lowest layer first
+void DrawEntity(SEntity& Entity);    // the entity's mesh at its pose, and an explosion's debris dots
+void DrawMesh(const SMesh& Mesh);    // every line of the mesh through g_WorldViewProjection, in order
+// Bresenham walk from (x0, y0) to (x1, y1) inclusive; writes only the cells inside the buffer.
+void DrawLine(int x0, int y0, int x1, int y1, char Character, unsigned char Color);

@@ -4,12 +4,12 @@
 // lifetime and vanishes. Explosion debris flies in straight lines at a constant speed.
 #include "effects.h"
 
-#include "content.h"
 #include "engineassert.h"
 #include "entities.h"
-#include "iaudiosystem.h"
 #include "game.h"
+#include "iaudiosystem.h"
 #include "randomgenerator.h"
+#include "sounddefinitions.h"
 
 //----------------------------------------------------------------------------------
 // Constants

@@ -8,14 +8,16 @@
 // reload and sound periods do not.
 #include "enemies.h"
 
-#include "content.h"
 #include "effects.h"
 #include "engineassert.h"
 #include "entities.h"
-#include "iaudiosystem.h"
 #include "game.h"
+#include "iaudiosystem.h"
 #include "randomgenerator.h"
 #include "shots.h"
+#include "sounddefinitions.h"
+#include "waves.h"
+#include "wavetable.h"
 
 //----------------------------------------------------------------------------------
 // Types

@@ -23,12 +23,6 @@ SEntity g_Horizon;
 
 Multimap<unsigned int, SEntity*> g_Entities;
 
-int    g_WaveNumber  = 1;
-SWave* g_CurrentWave = nullptr;
-float  g_SpeedScale  = 1.0f;
-bool   g_HasPower    = false;
-bool   g_HasSpread   = false;
-
 //----------------------------------------------------------------------------------
 // Slot choice
 //----------------------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include "multimap.h"
 
 struct SMesh;
-struct SWave;
 
 //----------------------------------------------------------------------------------
 // Constants
@@ -96,20 +95,18 @@ extern SEntity g_PUpSpread;             // spread power-up, dead when not on the
 extern SEntity g_PUpPower;              // power power-up, dead when not on the field
 extern SEntity g_Horizon;               // the mountain ring, never moves
 
-extern Multimap<unsigned int, SEntity*> g_Entities;   // every entity by draw layer, in registration order within a layer
-
-extern int    g_WaveNumber;             // wave number shown on the heads-up display, 1 in the first wave
-extern SWave* g_CurrentWave;            // running element of g_Waves
-extern float  g_SpeedScale;             // speed multiplier of ships and bosses, 1.0 in the first wave
-extern bool   g_HasPower;               // power power-up active: the player's shots pierce
-extern bool   g_HasSpread;              // spread power-up active: the player fires three shots
+// Every entity by draw layer, in registration order within a layer.
+extern Multimap<unsigned int, SEntity*> g_Entities;
 
 //----------------------------------------------------------------------------------
 // Module Functions
 //----------------------------------------------------------------------------------
 SEntity* ChooseShipSlot();              // first free ship slot, or null when all are live
 SEntity* ChooseBossSlot();              // first free boss slot, or null when all are live
-SEntity* ChooseShotSlot();              // first free shot slot, else the live one with the least m_Timer (lowest index on ties); null only for an empty pool, after a report
+// First free shot slot, else the live one with the least m_Timer (lowest index on ties); null
+// only for an empty pool, after a report.
+SEntity* ChooseShotSlot();
 SEntity* ChooseExplosionSlot();         // the same rule over g_Explosions
 SEntity* ChooseSpawnEffectSlot();       // the same rule over g_SpawnEffects
-void     ResetPools();                  // sets every slot of ships, bosses, explosions, spawn effects and shots dead, in that order
+// Sets every slot of ships, bosses, explosions, spawn effects and shots dead, in that order.
+void     ResetPools();

@@ -1,17 +1,31 @@
-// player -- the cockpit: moving, turning and firing, power-up pick-ups, damage, and the radar.
+// player -- the cockpit: moving, turning and firing, power-up pick-ups, and damage.
 #pragma once
 
 #include "matrix.h"
 
-// A radar cell: console column and row.
-struct SRadarCell
+//----------------------------------------------------------------------------------
+// Types
+//----------------------------------------------------------------------------------
+// A place and a heading: x pitch, y roll, z yaw in radians.
+struct SPose
 {
-    int m_Column;
-    int m_Row;
+    Vector m_Location;
+    Vector m_Orientation;
 };
 
-void       TickPlayer(float DeltaTime);      // moves, turns and fires, sets the audio listener, picks up power-ups, moves the camera and cracks; nothing while dead
-void       HitPlayer();                      // one hit on the player: power and spread are lost, then a crack shows or, with both shown, the player dies
-Matrix     GetRadarMatrix();                 // turns world offsets so that the player's heading points along +Y
-SRadarCell ProjectToRadar(const Matrix& ToRadar, const Vector& Location);   // the radar cell of a world position, ahead up and right to the right, two units per cell
-void       DrawRadar();                      // the radar box in the top-right corner with a blip for every power-up, enemy and shot
+//----------------------------------------------------------------------------------
+// Global Variables
+//----------------------------------------------------------------------------------
+// Where the game is heard from: the cockpit as the last live tick left it. It keeps its pose while
+// the player is dead and through a restart, so the first frame of a game hears from there.
+extern SPose g_Ear;
+
+//----------------------------------------------------------------------------------
+// Module Functions
+//----------------------------------------------------------------------------------
+// Moves, turns and fires, sets the audio listener from the ear, picks up power-ups, brings the ear
+// and the cracks along; nothing while dead.
+void TickPlayer(float DeltaTime);
+// One hit on the player: power and spread are lost, then a crack shows or, with both shown, the
+// player dies.
+void HitPlayer();

@@ -12,6 +12,7 @@
 #include "engineassert.h"
 #include "entities.h"
 #include "player.h"
+#include "waves.h"
 
 //----------------------------------------------------------------------------------
 // Constants

@@ -6,13 +6,14 @@
 // enemies 10 percent of their base speed faster. Waves run on whether the player lives or not.
 #include "waves.h"
 
-#include "content.h"
 #include "effects.h"
 #include "enemies.h"
 #include "engineassert.h"
-#include "iaudiosystem.h"
 #include "game.h"
+#include "iaudiosystem.h"
 #include "randomgenerator.h"
+#include "sounddefinitions.h"
+#include "wavetable.h"
 
 //----------------------------------------------------------------------------------
 // Constants
@@ -22,6 +23,15 @@ static const float  kSpeedScaleStep      = 0.1f;    // added at every wave start
 static const float  kPUpMinDistance      = 4.0f;    // power-ups land this far from the player, horizontally
 static const float  kPUpMaxDistance      = 8.0f;
 static const Vector kSoundAtListener(0.0f, 0.0f, 0.0f);
+
+//----------------------------------------------------------------------------------
+// Global Variables Definition
+//----------------------------------------------------------------------------------
+int    g_WaveNumber  = 1;
+SWave* g_CurrentWave = nullptr;
+float  g_SpeedScale  = 1.0f;
+bool   g_HasPower    = false;
+bool   g_HasSpread   = false;
 
 //----------------------------------------------------------------------------------
 // Wave start

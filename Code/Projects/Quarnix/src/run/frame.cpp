@@ -1,0 +1,131 @@
+// frame -- one frame of the run, top to bottom.
+//
+// The world is advanced whole before anything is drawn, and the picture is drawn whole before it
+// is presented. A frame that Escape or Enter ends does neither.
+#include "frame.h"
+
+#include "asciirenderer.h"
+#include "camera.h"
+#include "clock.h"
+#include "draw.h"
+#include "effects.h"
+#include "enemies.h"
+#include "entities.h"
+#include "game.h"
+#include "hud.h"
+#include "iaudiosystem.h"
+#include "keypath.h"
+#include "options.h"
+#include "platformpause.h"
+#include "platformscreen.h"
+#include "platformsleep.h"
+#include "platformthread.h"
+#include "platformtimer.h"
+#include "player.h"
+#include "radar.h"
+#include "replay.h"
+#include "shots.h"
+#include "waves.h"
+
+//----------------------------------------------------------------------------------
+// Global Variables Definition
+//----------------------------------------------------------------------------------
+bool g_Running = true;
+int  g_FrameNumber = 0;
+
+//----------------------------------------------------------------------------------
+// Global Variables
+//----------------------------------------------------------------------------------
+static bool     s_GameOver = true;         // the last game has ended: the next frame starts one
+static uint64_t s_FrameDeadline = 0;       // the frame cap: the timer count the next frame is due at
+static bool     s_WokenEarly = false;      // a key has already started a frame before that deadline
+
+//----------------------------------------------------------------------------------
+// Pace
+//----------------------------------------------------------------------------------
+// Frames are due at fixed steps of the timer, so the rate does not drift with the time each frame
+// takes; a frame that ran more than a step late (a stall, a pause) starts the schedule afresh
+// rather than racing to catch up. A key typed during the wait starts the next frame at once
+// without moving the schedule; until the deadline after that the wait is a plain sleep, so input
+// that nothing reads cannot make the loop spin.
+static void WaitForNextFrame(int FramesPerSecond)
+{
+    const uint64_t FrameCounts = PlatformTimerFrequency() / uint64_t(FramesPerSecond);
+    const uint64_t Now = PlatformTimerCounter();
+    if (s_FrameDeadline == 0 || Now > s_FrameDeadline + FrameCounts)
+    {
+        s_FrameDeadline = Now + FrameCounts;
+        s_WokenEarly = false;
+    }
+    else if (Now >= s_FrameDeadline)
+    {
+        s_FrameDeadline += FrameCounts;
+        s_WokenEarly = false;
+    }
+    if (s_WokenEarly)
+        PlatformSleepUntil(s_FrameDeadline);
+    else
+        s_WokenEarly = PlatformScreenWaitForInput(s_FrameDeadline);
+}
+
+//----------------------------------------------------------------------------------
+// The frame
+//----------------------------------------------------------------------------------
+bool RunFrame()
+{
+    ++g_FrameNumber;
+    TickReplay();                                   // a replay gives the frame its recorded step
+    // Stopped or held by a question since the last frame: the frame is measured from the pause's
+    // end (the first frame counts all of start-up, questions too).
+    uint64_t PauseEnd;
+    if (PlatformTakePause(&PauseEnd) && g_FrameNumber > 1)
+        g_Clock.ResumeFrom(PauseEnd);
+    g_Clock.Tick();                                 // measure the frame
+    const float DeltaTime = g_Clock.m_MachineDeltaTime;
+    TickKeys(DeltaTime);                            // the key path: live keys, script, replay, recording, keyboard
+    g_AudioSystem->Tick(DeltaTime, false);          // sounds follow the listener; finished ones go
+
+    if (g_Keyboard.IsHigh(EVK_Escape))              // Escape ends the program at once
+    {
+        g_Running = false;
+        return false;
+    }
+    if (g_Player.m_Dead && g_Keyboard.IsHigh(EVK_Enter))   // Enter while dead starts a new game
+        return false;
+
+    TickWave(DeltaTime);                            // spawn enemies, advance waves
+    TickPlayer(DeltaTime);                          // move, turn, fire, pick up
+    TickShips(DeltaTime);                           // ships turn, fly and fire
+    TickBosses(DeltaTime);                          // bosses likewise
+    TickShots(DeltaTime);                           // shots fly and hit
+    TickExplosions(DeltaTime);                      // debris flies
+    TickSpawnEffects(DeltaTime);                    // spawn flashes age
+
+    FollowCockpit();                                // the eye takes the player's pose
+    SetCameraMatrices();                            // view, then projection
+    g_Renderer.Clear();                             // the picture starts blank
+    DrawWorld();                                    // every entity, lowest layer first
+    DrawHud();                                      // heads-up text over the world
+    DrawRadar();                                    // radar over everything
+    g_Renderer.Draw();                              // the frame goes to the screen
+
+    if (!g_Options.m_Headless)                      // a headless run shows nothing: yielding only stretches it
+        PlatformYield();                            // rest of the time slice to other threads
+    const int FramesPerSecond = FrameRateCap(g_Options);
+    if (FramesPerSecond > 0)                        // the frame cap: --fps, else 60 in a terminal game
+        WaitForNextFrame(FramesPerSecond);
+    if (g_Options.m_Frames > 0 && g_FrameNumber >= g_Options.m_Frames)   // the frame limit ends the program
+    {
+        g_Running = false;
+        return false;
+    }
+    return true;
+}
+
+bool RunNextFrame()
+{
+    if (s_GameOver)                                 // games follow one another until Escape
+        StartGame();
+    s_GameOver = !RunFrame();
+    return g_Running;
+}

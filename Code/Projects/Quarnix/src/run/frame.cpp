@@ -1,4 +1,4 @@
-// frame -- one frame of the run, top to bottom.
+// frame -- the start of a game, and one frame of the run top to bottom.
 //
 // The world is advanced whole before anything is drawn, and the picture is drawn whole before it
 // is presented. A frame that Escape or Enter ends does neither.
@@ -10,6 +10,7 @@
 #include "draw.h"
 #include "effects.h"
 #include "enemies.h"
+#include "engineassert.h"
 #include "entities.h"
 #include "game.h"
 #include "hud.h"
@@ -26,6 +27,7 @@
 #include "replay.h"
 #include "shots.h"
 #include "waves.h"
+#include "wavetable.h"
 
 //----------------------------------------------------------------------------------
 // Global Variables Definition
@@ -39,6 +41,34 @@ int  g_FrameNumber = 0;
 static bool     s_GameOver = true;         // the last game has ended: the next frame starts one
 static uint64_t s_FrameDeadline = 0;       // the frame cap: the timer count the next frame is due at
 static bool     s_WokenEarly = false;      // a key has already started a frame before that deadline
+
+//----------------------------------------------------------------------------------
+// Start of a game
+//----------------------------------------------------------------------------------
+// Only the world is reset: the trees, the horizon, the camera, the keyboard, the clock and the
+// audio system carry over from the previous game, as does the random sequence.
+void StartGame()
+{
+    g_WaveNumber = 1;
+    ASSERTDESC(g_Waves.Size() > 0, "The wave table is empty: no wave runs.");
+    g_CurrentWave = g_Waves.Size() > 0 ? &g_Waves[0] : nullptr;
+    StartCurrentWave();
+
+    g_Player.m_Location = Vector(0.0f, 0.0f, 0.5f);
+    g_Player.m_Dead = false;
+    g_Player.m_Orientation = Vector(0.0f, 0.0f, 0.0f);
+    g_Crack1.m_Dead = true;
+    g_Crack2.m_Dead = true;
+    g_HasSpread = false;
+    g_HasPower = false;
+
+    g_PUpHeal.m_Dead = true;
+    g_PUpPower.m_Dead = true;
+    g_PUpSpread.m_Dead = true;
+
+    g_SpeedScale = 1.0f;
+    ResetPools();
+}
 
 //----------------------------------------------------------------------------------
 // Pace

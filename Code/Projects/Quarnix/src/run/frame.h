@@ -1,5 +1,5 @@
-// frame -- one frame of the run, top to bottom: measure, keys, sound, the world's ticks, the
-// picture, the pace and the frame limit.
+// frame -- the start of a game, and one frame of the run top to bottom: measure, keys, sound, the
+// world's ticks, the picture, the pace and the frame limit.
 //
 // RunNextFrame is the whole run one frame at a time, for a host that calls it from its own loop
 // (the browser's); the other platforms loop over it until it answers false. RunFrame is one frame
@@ -15,6 +15,7 @@ extern int  g_FrameNumber;   // frames begun so far; the first RunFrame is frame
 //----------------------------------------------------------------------------------
 // Module Functions
 //----------------------------------------------------------------------------------
+void StartGame();     // resets the world to the first wave
 // Advances, draws and presents one frame, then keeps the pace; false ends the current game
 // (Escape, Enter while dead, or the frame limit).
 bool RunFrame();

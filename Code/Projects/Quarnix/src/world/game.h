@@ -1,4 +1,4 @@
-// game -- what the whole game shares, and the start-of-game reset.
+// game -- what the whole game shares: the keyboard and the audio system.
 //
 // Every world module includes this header for the services the whole game uses: the keyboard the
 // player reads and the audio system every sound goes through. The world itself (pools and single
@@ -17,8 +17,3 @@ class IAudioSystem;
 extern Keyboard      g_Keyboard;
 // Made once at start-up, never destroyed; every game sound goes through it.
 extern IAudioSystem* g_AudioSystem;
-
-//----------------------------------------------------------------------------------
-// Module Functions
-//----------------------------------------------------------------------------------
-void StartGame();   // resets the world to the first wave

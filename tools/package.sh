@@ -22,7 +22,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-package"
 jobs="$(nproc 2>/dev/null || echo 2)"
-sounds="boss explosion hit powershot pup ship shot spawn wave"
+sounds="$(cat "$root/Code/Projects/Quarnix/sounds/sounds.txt")"   # the sound files, one a line
 # What a Debian user's login shell has on its PATH (/etc/profile), the games folders included.
 user_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 fail() { echo "package: $*" >&2; exit 1; }
@@ -47,7 +47,7 @@ contents="$(dpkg-deb -c "$deb" | awk '{ print $6 }')"
 expected="./usr/games/quarnix ./usr/share/man/man6/quarnix.6.gz ./usr/share/doc/quarnix/copyright
           ./usr/share/doc/quarnix/changelog.gz ./usr/share/doc/quarnix/README.md"
 for sound in $sounds; do
-  expected="$expected ./usr/share/games/quarnix/$sound.wav"
+  expected="$expected ./usr/share/games/quarnix/$sound"
 done
 for file in $expected; do
   grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"

@@ -179,8 +179,10 @@ package="quarnix-${version:-dev}-windows-x64"
 rm -rf "$build/$package" "$build/$package.zip"
 mkdir -p "$build/$package"
 cp "$exe" "$build/$package/"
-cp "$build"/Code/Projects/Quarnix/*.wav "$build/$package/"
+while read -r sound; do   # the sounds of the manifest, each of them
+  cp "$build/Code/Projects/Quarnix/$sound" "$build/$package/" ||
+    { echo "the package needs $sound of sounds.txt" >&2; exit 1; }
+done < "$root/Code/Projects/Quarnix/sounds/sounds.txt"
 sed 's/$/\r/' "$root/tools/windows/HOWTOPLAY.txt" > "$build/$package/HOWTOPLAY.txt"
-[ "$(ls "$build/$package"/*.wav | wc -l)" -eq 9 ] || { echo "the package needs the nine sounds" >&2; exit 1; }
 (cd "$build" && zip -qr "$package.zip" "$package")
 echo "packed $build/$package.zip"

@@ -3,6 +3,8 @@
 #
 # Usage: makesounds.sh OUTPUT_DIRECTORY
 #
+# The files made are exactly those sounds.txt (beside this script) lists; it fails otherwise.
+#
 # Every file is mono, 16-bit, 44.1 kHz PCM WAV. Falling tones of waves other than sine sweep with
 # '-' (exponential, stepped): sox's smooth exponential sweep '/' puts them off centre. Noise comes from sox's repeatable generator (-R),
 # so the same sox makes the same files. Each sound is built from a few synthesised layers (written
@@ -12,6 +14,8 @@ set -eu
 out="${1:?usage: makesounds.sh OUTPUT_DIRECTORY}"
 sox="${SOX:-sox}"
 mkdir -p "$out"
+manifest="$(dirname "$0")/sounds.txt"
+while read -r name; do rm -f "$out/$name"; done < "$manifest"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -25,6 +29,7 @@ tone() {
 # drive cannot clip, and end by normalising the peak.
 finish() {
     name="$1"; input="$2"; shift 2
+    grep -qx "$name" "$manifest" || { echo "makesounds: $name is not in sounds.txt" >&2; exit 1; }
     "$sox" -R "$input" -r 44100 -e signed-integer -b 16 -c 1 "$out/$name" gain -10 "$@"
 }
 
@@ -94,3 +99,8 @@ done
 "$sox" "$work/wave-4.wav" -e floating-point -b 32 "$work/wave-4-env.wav" fade t 0.005 0 0.45
 "$sox" "$work/wave-1-env.wav" "$work/wave-2-env.wav" "$work/wave-3-env.wav" "$work/wave-4-env.wav" "$work/wave.wav"
 finish wave.wav "$work/wave.wav" highpass 40 lowpass 3500 gain -n -5
+
+# Every sound of the manifest was made by this run.
+while read -r name; do
+    [ -f "$out/$name" ] || { echo "makesounds: $name is in sounds.txt but was not made" >&2; exit 1; }
+done < "$manifest"

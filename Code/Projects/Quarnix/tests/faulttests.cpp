@@ -96,10 +96,10 @@ TEST_F(FaultTest, AllSoundFilesMissing)
         EXPECT_EQ(ReadFile(PathOf("missing.json")), Good) << pAnswer;
 
         size_t Missing = 0;
-        for (const char* pFile : kSoundFiles)
+        for (const std::string& File : SoundFiles())
         {
-            const size_t Reports = CountOf(m_Printed, std::string("Couldn't open file: ") + pFile + "\n");
-            EXPECT_LE(Reports, 1u) << pAnswer << ": " << pFile << " reported again\n" << m_Printed;
+            const size_t Reports = CountOf(m_Printed, "Couldn't open file: " + File + "\n");
+            EXPECT_LE(Reports, 1u) << pAnswer << ": " << File << " reported again\n" << m_Printed;
             Missing += Reports;
         }
         EXPECT_GE(Missing, 4u) << pAnswer << "\n" << m_Printed;

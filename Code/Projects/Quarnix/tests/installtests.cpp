@@ -34,8 +34,8 @@ protected:
     void CopySounds(const std::string& Folder) const
     {
         Shell("mkdir -p '" + Folder + "'");
-        for (const char* pFile : kSoundFiles)
-            Shell("cp '" + m_ProgramDirectory + "/" + pFile + "' '" + Folder + "/'");
+        for (const std::string& File : SoundFiles())
+            Shell("cp '" + m_ProgramDirectory + "/" + File + "' '" + Folder + "/'");
     }
 
     // Runs a program headless from the empty home folder with Environment; its exit status, with

@@ -41,11 +41,11 @@ protected:
     {
         const std::string Directory = PathOf(Name);
         mkdir(Directory.c_str(), 0755);
-        for (const char* pFile : kSoundFiles)
+        for (const std::string& File : SoundFiles())
         {
-            const std::string Bytes = ReadFile(m_ProgramDirectory + "/" + pFile);
-            EXPECT_GT(Bytes.size(), 44u) << "the build made no " << pFile;
-            WriteFile(Directory + "/" + pFile, Bytes);
+            const std::string Bytes = ReadFile(m_ProgramDirectory + "/" + File);
+            EXPECT_GT(Bytes.size(), 44u) << "the build made no " << File;
+            WriteFile(Directory + "/" + File, Bytes);
         }
         return Directory;
     }

@@ -10,11 +10,22 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
-// The nine sound files the build makes beside the program.
-const char* const kSoundFiles[] = {"boss.wav", "explosion.wav", "hit.wav", "powershot.wav", "pup.wav",
-                                   "ship.wav",  "shot.wav",      "spawn.wav", "wave.wav"};
+// The sound files the build makes beside the program, one a line in the sound manifest.
+inline const std::vector<std::string>& SoundFiles()
+{
+    static const std::vector<std::string> s_Files = [] {
+        std::vector<std::string> Files;
+        std::ifstream Manifest(QUARNIX_SOUND_MANIFEST);
+        for (std::string Line; std::getline(Manifest, Line);)
+            if (!Line.empty())
+                Files.push_back(Line);
+        return Files;
+    }();
+    return s_Files;
+}
 
 // The program beside this test executable, or the one QUARNIX_GAME names.
 inline std::string FindProgram()

@@ -1,5 +1,9 @@
 // soundfilestests -- the game's nine synthesised sound effects: format, length for their event, level.
+#include "configmanager.h"
+#include "hashedstring.h"
 #include "mixerfactory.h"
+#include "programtestsupport.h"
+#include "sounddefinitions.h"
 
 #include <sndfile.h>
 
@@ -90,4 +94,30 @@ TEST(SoundFiles, LoadIntoTheMixer)
         EXPECT_GE(Mixer.GetSoundLength(Sound), unsigned(File.m_MinSeconds * 1000.0f)) << File.m_Name;
         EXPECT_LE(Mixer.GetSoundLength(Sound), unsigned(File.m_MaxSeconds * 1000.0f)) << File.m_Name;
     }
+}
+
+// The sound manifest, the length table above and the game's sound definitions name the same
+// files: a sound added to or dropped from one of them shows here.
+TEST(SoundFiles, FollowTheManifest)
+{
+    std::vector<std::string> Manifest = SoundFiles();
+    std::sort(Manifest.begin(), Manifest.end());
+    ASSERT_EQ(Manifest.size(), 9u);
+
+    std::vector<std::string> Table;
+    for (const SSoundFile& File : kSoundFiles)
+        Table.push_back(File.m_Name);
+    std::sort(Table.begin(), Table.end());
+    EXPECT_EQ(Table, Manifest);
+
+    DefineSounds();
+    const SimpleString* const Definitions[] = {&g_BossSound, &g_ExplosionSound, &g_HitSound, &g_PowerShotSound,
+                                               &g_PUpSound, &g_ShipSound, &g_ShipShotSound, &g_CockpitShotSound,
+                                               &g_SpawnSound, &g_WaveSound};
+    std::vector<std::string> Sources;
+    for (const SimpleString* pName : Definitions)
+        Sources.push_back(ConfigManager::GetInstance()->GetString("Source", "", HashedString(*pName)));
+    std::sort(Sources.begin(), Sources.end());
+    Sources.erase(std::unique(Sources.begin(), Sources.end()), Sources.end());
+    EXPECT_EQ(Sources, Manifest);
 }

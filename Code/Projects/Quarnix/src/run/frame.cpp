@@ -39,7 +39,7 @@ int  g_FrameNumber = 0;
 // Global Variables
 //----------------------------------------------------------------------------------
 static bool     s_GameOver = true;         // the last game has ended: the next frame starts one
-static uint64_t s_FrameDeadline = 0;       // the frame cap: the timer count the next frame is due at
+static uint64_t s_FrameDeadline = 0;       // the frame cap: the timer count the next frame is due
 static bool     s_WokenEarly = false;      // a key has already started a frame before that deadline
 
 //----------------------------------------------------------------------------------
@@ -112,7 +112,7 @@ bool RunFrame()
         g_Clock.ResumeFrom(PauseEnd);
     g_Clock.Tick();                                 // measure the frame
     const float DeltaTime = g_Clock.m_MachineDeltaTime;
-    TickKeys(DeltaTime);                            // the key path: live keys, script, replay, recording, keyboard
+    TickKeys(DeltaTime);                            // the key path: live, script, replay, recording
     g_AudioSystem->Tick(DeltaTime, false);          // sounds follow the listener; finished ones go
 
     if (g_Keyboard.IsHigh(EVK_Escape))              // Escape ends the program at once
@@ -139,14 +139,14 @@ bool RunFrame()
     DrawRadar();                                    // radar over everything
     g_Renderer.Draw();                              // the frame goes to the screen
 
-    if (!g_Options.m_Headless)                      // a headless run shows nothing: yielding only stretches it
+    if (!g_Options.m_Headless)                      // a headless run shows nothing: no need
         PlatformYield();                            // rest of the time slice to other threads
     const int FramesPerSecond = FrameRateCap(g_Options);
-    if (FramesPerSecond > 0)                        // the frame cap: --fps, else 60 in a terminal game
+    if (FramesPerSecond > 0)                        // the frame cap: --fps, else 60 in a terminal
         WaitForNextFrame(FramesPerSecond);
-    if (g_Options.m_Frames > 0 && g_FrameNumber >= g_Options.m_Frames)   // the frame limit ends the program
+    if (g_Options.m_Frames > 0 && g_FrameNumber >= g_Options.m_Frames)
     {
-        g_Running = false;
+        g_Running = false;                          // the frame limit (--frames) ends the program
         return false;
     }
     return true;

@@ -12,5 +12,6 @@
 // The values are plain paths, used as they stand: nothing in them is expanded or run.
 #pragma once
 
+// Fills DataFolders in the order above; null or "" values are left out.
 void AddGameDataFolders(const char* pDataDirSetting, const char* pProgramPath, const char* pDataFromProgram,
-                        const char* pInstalledDataFolder);   // fills DataFolders in the order above; null or "" values are left out
+                        const char* pInstalledDataFolder);

@@ -29,10 +29,10 @@ bool LoadKeyScript(const char* pFileName, char* pError, unsigned ErrorSize)
 void TickKeys(float DeltaTime)
 {
     SKeySnapshot Keys;
-    PlatformReadKeys(&Keys);                  // the live keys: the terminal's, the console's, or none
+    PlatformReadKeys(&Keys);                  // live keys: the terminal's, the console's, or none
     if (s_HasKeyScript)
         s_KeyScript.Apply(&Keys);             // --keys: the script's keys are held too
-    ApplyReplayKeys(&Keys);                   // --replay: the recorded keys, and Escape from the live ones
-    RecordReplayKeys(Keys, DeltaTime);        // --record: this frame's step and the keys that changed
-    g_Keyboard.Tick(DeltaTime, Keys);         // every key query of the frame answers from this snapshot
+    ApplyReplayKeys(&Keys);                   // --replay: recorded keys; Escape from the live ones
+    RecordReplayKeys(Keys, DeltaTime);        // --record: this frame's step and the changed keys
+    g_Keyboard.Tick(DeltaTime, Keys);         // the frame's key queries answer from this snapshot
 }

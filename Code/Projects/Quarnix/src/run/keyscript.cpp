@@ -24,7 +24,8 @@ static const SKeyName kKeyNames[] = {
 };
 
 static const unsigned kMaxLineLength = 255;
-static const size_t   kLargestScript = size_t(256) << 20;   // far beyond any script a test or a player writes
+// Far beyond any script a test or a player writes.
+static const size_t   kLargestScript = size_t(256) << 20;
 
 // A whole decimal number made of digits only, at most Largest.
 static bool ReadNumber(const char* pWord, unsigned long Largest, unsigned* pValue)

@@ -18,12 +18,17 @@ class KeyScript
 public:
     KeyScript();
 
-    bool LoadFile(const char* pFileName, char* pError, unsigned ErrorSize);          // reads and checks a whole script file
-    bool Parse(const char* pText, const char* pSourceName, char* pError, unsigned ErrorSize);   // the same from text; pSourceName names it in errors
+    // Reads and checks a whole script file.
+    bool LoadFile(const char* pFileName, char* pError, unsigned ErrorSize);
+    // The same from text; pSourceName names it in errors.
+    bool Parse(const char* pText, const char* pSourceName, char* pError, unsigned ErrorSize);
+    // The same from Length bytes, which may hold a NUL (an error).
     bool Parse(const char* pText, size_t Length, const char* pSourceName,
-               char* pError, unsigned ErrorSize);  // the same from Length bytes, which may hold a NUL (an error)
-    void Apply(SKeySnapshot* pKeys);                // one frame on (Poll), then the script's held keys are held in *pKeys too
-    void Poll();                                    // one frame on: applies the events of the new frame
+               char* pError, unsigned ErrorSize);
+    // One frame on (Poll), then the script's held keys are held in *pKeys too.
+    void Apply(SKeySnapshot* pKeys);
+    // One frame on: applies the events of the new frame.
+    void Poll();
     bool IsKeyDown(unsigned VirtualKey) const;      // held by the script as of the latest poll
     unsigned GetFrame() const { return m_Frame; }   // frames polled so far
 
@@ -37,7 +42,8 @@ private:
         bool     m_Down;
     };
 
-    static int CompareEvents(const void* pLeft, const void* pRight);   // frame order, then line order (qsort)
+    // Frame order, then line order (qsort).
+    static int CompareEvents(const void* pLeft, const void* pRight);
 
     Array<SKeyEvent> m_Events;                     // ordered by frame, then by line
     unsigned         m_NextEvent = 0;              // first event not applied yet

@@ -17,11 +17,14 @@ struct SProgramOptions
 {
     bool        m_Help = false;              // --help: print the options and end
     bool        m_Version = false;           // --version: print the version and end
-    int         m_Fps = -1;                  // --fps: frame-rate cap, 0 for none, -1 when not given (see FrameRateCap)
-    int         m_Frames = 0;                // --frames: frames to run before the program ends, 0 for no limit
+    // --fps: frame-rate cap, 0 for none, -1 when not given (see FrameRateCap).
+    int         m_Fps = -1;
+    // --frames: frames to run before the program ends, 0 for no limit.
+    int         m_Frames = 0;
     long long   m_Seed = -1;                 // --seed: random seed, -1 for the calendar time
     bool        m_Headless = false;          // --headless: no terminal at all
-    double      m_DeltaTime = 0.0;           // --dt: fixed frame time in seconds, 0 for measured (1/60 when headless)
+    // --dt: fixed frame time in seconds, 0 for measured (1/60 when headless).
+    double      m_DeltaTime = 0.0;
     const char* m_ScreenFile = nullptr;      // --screen: file receiving the last presented frame
     const char* m_KeysFile = nullptr;        // --keys: scripted key states
     const char* m_RecordFile = nullptr;      // --record: file receiving a replay of this run
@@ -62,9 +65,13 @@ struct SEnvironmentDef
 // written, 0 otherwise.
 enum EExitStatus
 {
-    EES_Success = 0,          // the game ended by Escape, --frames or the end of a replay; or --help, --version
-    EES_Failure = 1,          // no terminal to play in, a file not written at the end, a replay that ended elsewhere
-    EES_BadCommandLine = 2,   // an unknown option, a bad value, a named file that cannot be used, an option this platform lacks
+    // The game ended by Escape, --frames or the end of a replay; or --help, --version.
+    // No terminal to play in, a file not written at the end, a replay that ended elsewhere.
+    // An unknown option, a bad value, a named file that cannot be used, an option this platform
+    // lacks.
+    EES_Success = 0,
+    EES_Failure = 1,
+    EES_BadCommandLine = 2,
 };
 
 struct SExitStatusDef
@@ -81,14 +88,18 @@ enum EOptionsResult
 
 EOptionsResult ParseOptions(int ArgumentCount, char** ppArguments, SProgramOptions* pOptions,
                             char* pError, unsigned ErrorSize);   // fills pOptions from argv[1..]
-void PrintUsage(const char* pProgramName);                      // the --help text on standard output
-int  FrameRateCap(const SProgramOptions& Options);             // frames per second at most, 0 for none: --fps, else 60 in a terminal game
+// The --help text on standard output.
+void PrintUsage(const char* pProgramName);
+// Frames per second at most, 0 for none: --fps, else 60 in a terminal game.
+int  FrameRateCap(const SProgramOptions& Options);
 
 const int kDefaultFrameRateCap = 60;   // a terminal run's cap without --fps: smooth, and a cool CPU
 
-extern const SOptionDef      kOptionDefs[];            // every option, in the order --help lists them
+// Every option, in the order --help lists them.
+extern const SOptionDef      kOptionDefs[];
 extern const unsigned        kNumOptionDefs;
-extern const SEnvironmentDef kEnvironmentDefs[];       // every environment setting, in the order --help lists them
+// Every environment setting, in the order --help lists them.
+extern const SEnvironmentDef kEnvironmentDefs[];
 extern const unsigned        kNumEnvironmentDefs;
 extern const SExitStatusDef  kExitStatusDefs[];        // every exit status, in order
 extern const unsigned        kNumExitStatusDefs;

@@ -117,16 +117,19 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     SeedRandom(Seed);                            // one random sequence for the whole run
     g_Renderer.Initialize();                     // the 80 x 25 cells and the console they go to
     InitContent();                               // meshes, entities, waves, sound definitions
-    if (!StartReplay(Seed, Error, sizeof(Error)))   // a replay checks it belongs to this content; --record opens
+    // A replay checks it belongs to this content; --record opens.
+    if (!StartReplay(Seed, Error, sizeof(Error)))
     {
         PlatformScreenClose();
         ReportError("%s", Error);
         return EES_BadCommandLine;
     }
-    g_AudioSystem = CreateGameAudioSystem();     // the device, a WAV file, or nothing: only for a run that starts
+    // The device, a WAV file, or nothing: only for a run that starts.
+    g_AudioSystem = CreateGameAudioSystem();
     if (!g_Options.m_Headless)
         PlatformScreenStartKeys();               // the screen's keys become the live keys
-    while (RunNextFrame())                       // games follow one another until Escape or the frame limit
+    // Games follow one another until Escape or the frame limit.
+    while (RunNextFrame())
     {
     }
 
@@ -178,7 +181,7 @@ static void ReportError(const char* pFormat, ...)
     PlatformStandardError(Text);
 }
 
-// The sound goes to the WAV file of --audio-wav, else to the sound device, or nowhere when headless.
+// The sound goes to the WAV file of --audio-wav, else to the sound device, or nowhere headless.
 static IAudioSystem* CreateGameAudioSystem()
 {
     SAudioOutput Output;

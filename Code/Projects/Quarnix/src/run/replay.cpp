@@ -71,11 +71,13 @@ public:
 //----------------------------------------------------------------------------------
 static ReplayReader   s_Reader;                  // the --replay file, checked
 static bool           s_Replaying = false;       // a replay is loaded
-static bool          s_ReplayDown[kNumVirtualKeys] = {};   // the recorded keys as of the latest replayed frame
+// The recorded keys as of the latest replayed frame.
+static bool          s_ReplayDown[kNumVirtualKeys] = {};
 static bool          s_PastEnd = false;         // every recorded frame has been played
 static unsigned       s_FramesPlayed = 0;
 static uint64_t       s_PaceNext = 0;            // timer count the current replayed frame starts at
-static bool           s_LiveEscape = false;      // Escape on the real keyboard during a replay's wait
+// Escape on the real keyboard during a replay's wait.
+static bool           s_LiveEscape = false;
 static ReplayWriter   s_Writer;                  // the --record file
 static SKeySnapshot   s_RecordedKeys;          // the keys as the recording last wrote them
 static char           s_WriteError[128] = "";  // why the recording's first failed write failed

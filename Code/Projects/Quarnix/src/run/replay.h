@@ -32,12 +32,19 @@
 struct SKeySnapshot;
 struct SProgramOptions;
 
-bool LoadReplay(SProgramOptions* pOptions, char* pError, unsigned ErrorSize);     // reads --replay, if given; false with a reason
-bool StartReplay(uint32_t Seed, char* pError, unsigned ErrorSize);               // checks the content, opens --record; false with a reason
-void TickReplay();                                                               // a replay: this frame's step, keys and pace
-void ApplyReplayKeys(SKeySnapshot* pKeys);                                       // a replay: the recorded keys replace the live ones (Escape kept)
-void RecordReplayKeys(const SKeySnapshot& Keys, float Step);                     // a recording: appends the frame's step and changed keys
-bool FinishReplay(unsigned FrameCount, char* pError, unsigned ErrorSize);       // end states written and checked; false with a reason
+// Reads --replay, if given; false with a reason.
+bool LoadReplay(SProgramOptions* pOptions, char* pError, unsigned ErrorSize);
+// Checks the content, opens --record; false with a reason.
+bool StartReplay(uint32_t Seed, char* pError, unsigned ErrorSize);
+// A replay: this frame's step, keys and pace.
+void TickReplay();
+// A replay: the recorded keys replace the live ones (Escape kept).
+void ApplyReplayKeys(SKeySnapshot* pKeys);
+// A recording: appends the frame's step and changed keys.
+void RecordReplayKeys(const SKeySnapshot& Keys, float Step);
+// End states written and checked; false with a reason.
+bool FinishReplay(unsigned FrameCount, char* pError, unsigned ErrorSize);
 
-uint32_t GetGameFingerprint();   // CRC-32 of the game's version text and the content InitContent built
+// CRC-32 of the game's version text and the content InitContent built.
+uint32_t GetGameFingerprint();
 uint32_t GetStateHash(unsigned FrameCount);   // CRC-32 of the game state as --state writes it

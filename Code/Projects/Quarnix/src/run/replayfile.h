@@ -37,7 +37,8 @@
 const char         kReplayMagic[4] = {'Q', 'R', 'P', 'L'};
 const char         kReplayTrailerMagic[4] = {'Q', 'E', 'N', 'D'};
 const unsigned int kReplayFormatVersion = 1;
-const unsigned int kReplayHeaderFixedSize = 17;   // magic, format version, fingerprint, seed, version length
+// Magic, format version, fingerprint, seed, version length.
+const unsigned int kReplayHeaderFixedSize = 17;
 const unsigned int kReplayTrailerSize = 20;
 const unsigned int kReplayRecordFixedSize = 6;    // a frame record without its key codes
 
@@ -58,15 +59,19 @@ public:
     ReplayWriter(const ReplayWriter&) = delete;
     ReplayWriter& operator=(const ReplayWriter&) = delete;
 
-    bool Open(const char* pPath, const SReplayHeader& Header, char* pError, unsigned ErrorSize);   // creates the file with the header and an empty trailer
-    bool WriteFrame(float Step, const unsigned char* pChangedKeys, unsigned Count);                 // appends one frame; codes ascending
-    bool Finish(uint32_t StateHash);     // records the end state after the last frame and closes the file
+    // Creates the file with the header and an empty trailer.
+    bool Open(const char* pPath, const SReplayHeader& Header, char* pError, unsigned ErrorSize);
+    // Appends one frame; codes ascending.
+    bool WriteFrame(float Step, const unsigned char* pChangedKeys, unsigned Count);
+    // Records the end state after the last frame and closes the file.
+    bool Finish(uint32_t StateHash);
     bool IsOpen() const { return m_Fd >= 0; }
     unsigned GetFrameCount() const { return m_FrameCount; }
 
 private:
     bool Append(const unsigned char* pBytes, unsigned Length, unsigned StateFrame, uint32_t StateHash);
-    void RestoreTrailer();   // after a failed append: the last whole trailer back at the end of the file
+    // After a failed append: the last whole trailer back at the end of the file.
+    void RestoreTrailer();
 
     int      m_Fd = -1;
     uint64_t m_TrailerOffset = 0;   // where the trailer starts: the end of the last record
@@ -93,8 +98,10 @@ public:
     ReplayReader(const ReplayReader&) = delete;
     ReplayReader& operator=(const ReplayReader&) = delete;
 
-    bool Load(const char* pPath, char* pError, unsigned ErrorSize);                                // reads a file and checks it as Parse does
-    bool Parse(const unsigned char* pBytes, size_t Size, char* pError, unsigned ErrorSize);         // checks a copy of the bytes; false with a reason
+    // Reads a file and checks it as Parse does.
+    bool Load(const char* pPath, char* pError, unsigned ErrorSize);
+    // Checks a copy of the bytes; false with a reason.
+    bool Parse(const unsigned char* pBytes, size_t Size, char* pError, unsigned ErrorSize);
     bool NextFrame(SReplayFrame* pFrame);   // the next frame in order; false after the last
     void Rewind();                          // back before the first frame
 

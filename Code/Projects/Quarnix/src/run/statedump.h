@@ -11,6 +11,8 @@
 
 class IDataStream;
 
-bool WriteState(IDataStream& Stream, unsigned int Frame);   // writes the JSON object and a final newline; false when a write failed
+// Writes the JSON object and a final newline; false when a write failed.
+bool WriteState(IDataStream& Stream, unsigned int Frame);
+// The same into a new file at pPath; false with a reason when it is not written whole.
 bool WriteStateFile(const char* pPath, unsigned int Frame,
-                    char* pError, unsigned ErrorSize);      // the same into a new file at pPath; false with a reason when it is not written whole
+                    char* pError, unsigned ErrorSize);

@@ -15,18 +15,23 @@ public:
     ASCIIRenderer();    // allocates the 80 x 25 cells, all blank with attribute 0
     ~ASCIIRenderer();   // releases the cells
 
-    void Initialize();  // takes standard output's console and asks it for an 80 x 25 window and screen
+    // Takes standard output's console and asks it for an 80 x 25 window and screen.
+    void Initialize();
     void Draw();        // presents the whole array in the console's region (0,0)-(79,24)
     void Clear();       // every cell blank (32) with attribute 0
-    void SetChar(char Character, int Attribute, int X, int Y);                          // one cell; nothing outside the buffer
-    void FillRect(char Character, int Attribute, int X, int Y, int Width, int Height);  // all or nothing: both corners inside
-    void DrawString(const char* pText, int Attribute, int X, int Y);                    // newline and wrap return to column X
+    // One cell; nothing outside the buffer.
+    void SetChar(char Character, int Attribute, int X, int Y);
+    // All or nothing: both corners inside.
+    void FillRect(char Character, int Attribute, int X, int Y, int Width, int Height);
+    // Newline and wrap return to column X.
+    void DrawString(const char* pText, int Attribute, int X, int Y);
 
     SCharInfo* m_Buffer;       // m_BufferSize.X * m_BufferSize.Y cells, owned
     SCoord     m_BufferSize;   // X columns (80), Y rows (25)
 
     static ConsoleHandle m_hConsoleOutput;   // the console presented to; null until Initialize
-    static SSmallRect    m_WindowRect;       // the requested window and the target region of every present
+    // The requested window and the target region of every present.
+    static SSmallRect    m_WindowRect;
 };
 
 extern ASCIIRenderer g_Renderer;   // the game's one renderer

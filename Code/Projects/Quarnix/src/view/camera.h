@@ -34,8 +34,13 @@ extern Matrix  g_WorldViewProjection;  // the product of the three
 //----------------------------------------------------------------------------------
 // Module Functions
 //----------------------------------------------------------------------------------
-void SetWorldMatrix(const Matrix& World);            // installs the world matrix, refreshes the product
-void SetViewMatrix(const Matrix& View);              // installs the view matrix, refreshes the product
-void SetProjectionMatrix(const Matrix& Projection);  // installs the projection matrix, refreshes the product
-void FollowCockpit();                                // per frame: the camera takes the player's pose
-void SetCameraMatrices();                            // per frame: the camera's view, then its projection
+// Installs the world matrix, refreshes the product.
+void SetWorldMatrix(const Matrix& World);
+// Installs the view matrix, refreshes the product.
+void SetViewMatrix(const Matrix& View);
+// Installs the projection matrix, refreshes the product.
+void SetProjectionMatrix(const Matrix& Projection);
+// Per frame: the camera takes the player's pose.
+void FollowCockpit();
+// Per frame: the camera's view, then its projection.
+void SetCameraMatrices();

@@ -15,7 +15,8 @@ static const float kColumnScale = 40.0f;         // half the screen width in cel
 static const float kColumnOffset = 40.5f;        // screen centre column plus a half for rounding
 static const float kRowScale = 12.5f;            // half the screen height in cells
 static const float kRowOffset = 13.0f;           // screen centre row
-static const float kIntRangeEnd = 2147483648.0f; // 2^31: the first float beyond a 32-bit cell coordinate
+// 2^31: the first float beyond a 32-bit cell coordinate.
+static const float kIntRangeEnd = 2147483648.0f;
 static const char  kDebrisChar = '.';
 
 //----------------------------------------------------------------------------------
@@ -111,11 +112,13 @@ void DrawMesh(const SMesh& Mesh)
 // can start at any step with exactly the state the full walk would have there. Only the steps
 // whose major coordinate lies on the screen can write anything (at most a row's or a column's
 // cells), so the walk enters at the first of them and leaves after the last: the same cells are
-// written in the same order as by the full walk, without passing millions of off-screen cells of a line whose end projected far
-// away. Deltas are 64-bit and the entry product 128-bit, so no 32-bit end overflows anything.
+// written in the same order as by the full walk, without passing millions of off-screen cells of
+// a line whose end projected far away. Deltas are 64-bit and the entry product 128-bit, so no
+// 32-bit end overflows anything.
 void DrawLine(int x0, int y0, int x1, int y1, char Character, unsigned char Color)
 {
-    const int64_t LastColumn = g_Renderer.m_BufferSize.X - 1;   // the walk writes columns 0 .. LastColumn
+    // The walk writes columns 0 .. LastColumn.
+    const int64_t LastColumn = g_Renderer.m_BufferSize.X - 1;
     const int64_t LastRow = g_Renderer.m_BufferSize.Y - 1;      // and rows 0 .. LastRow
     const int64_t DeltaX = x1 > x0 ? int64_t(x1) - x0 : int64_t(x0) - x1;
     const int64_t DeltaY = y1 > y0 ? int64_t(y1) - y0 : int64_t(y0) - y1;

@@ -13,10 +13,13 @@
 //----------------------------------------------------------------------------------
 // Module Functions
 //----------------------------------------------------------------------------------
-// Projects Point; false when it is not in front of the camera or its cell lies outside 32-bit range.
+// Projects Point; false when it is not in front of the camera or its cell is beyond 32 bits.
 bool MapToCell(const Vector& Point, int& Column, int& Row);
-void DrawWorld();                    // DrawEntity for every entity of g_Entities, lowest layer first
-void DrawEntity(SEntity& Entity);    // the entity's mesh at its pose, and an explosion's debris dots
-void DrawMesh(const SMesh& Mesh);    // every line of the mesh through g_WorldViewProjection, in order
+// DrawEntity for every entity of g_Entities, lowest layer first.
+void DrawWorld();
+// The entity's mesh at its pose, and an explosion's debris dots.
+void DrawEntity(SEntity& Entity);
+// Every line of the mesh through g_WorldViewProjection, in order.
+void DrawMesh(const SMesh& Mesh);
 // Bresenham walk from (x0, y0) to (x1, y1) inclusive; writes only the cells inside the buffer.
 void DrawLine(int x0, int y0, int x1, int y1, char Character, unsigned char Color);

@@ -11,7 +11,8 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-static const char kTitleLine[] = "Quarnix - hold the plain against the raiders";   // row 24, column 18
+// Row 24, column 18.
+static const char kTitleLine[] = "Quarnix - hold the plain against the raiders";
 static_assert(sizeof(kTitleLine) - 1 == 44, "the title line fills 44 columns");
 
 //----------------------------------------------------------------------------------

@@ -9,8 +9,10 @@
 // Constants
 //----------------------------------------------------------------------------------
 // The heads-up text.
-constexpr unsigned char kAttrHudAlert    = 12;    // bright red: "You have died!", an active power-up
-constexpr unsigned char kAttrHudInfo     = 9;     // bright blue: the controls line and the wave number
+// Bright red: "You have died!", an active power-up.
+constexpr unsigned char kAttrHudAlert    = 12;
+// Bright blue: the controls line and the wave number.
+constexpr unsigned char kAttrHudInfo     = 9;
 constexpr unsigned char kAttrHudHelp     = 76;    // bright red on red: how to end or try again
 constexpr unsigned char kAttrHudInactive = 8;     // dark grey: a power-up not held
 constexpr unsigned char kAttrTitle       = 7;     // light grey: the title line

@@ -16,9 +16,11 @@
 //----------------------------------------------------------------------------------
 static const float  kExplosionLifetime    = 0.6f;    // seconds
 static const float  kSpawnEffectLifetime = 0.4f;    // seconds
-static const float  kParticleRise         = 0.3f;    // debris starts this far above the explosion point
+// Debris starts this far above the explosion point.
+static const float  kParticleRise         = 0.3f;
 static const float  kParticleSpeed        = 4.0f;    // units per second
-static const Vector kParticleAnglesMin(-1.5707964f, 0.0f, -3.1415927f);   // pitch, roll, yaw of a debris heading
+// Pitch, roll, yaw of a debris heading.
+static const Vector kParticleAnglesMin(-1.5707964f, 0.0f, -3.1415927f);
 static const Vector kParticleAnglesMax(1.5707964f, 0.0f, 3.1415927f);
 
 //----------------------------------------------------------------------------------

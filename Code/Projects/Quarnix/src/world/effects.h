@@ -3,7 +3,9 @@
 
 #include "matrix.h"
 
-void SpawnExplosion(const Vector& Location);     // starts an explosion and its 14 debris particles at Location, plays "Explosion" there
+// Starts an explosion and its 14 debris particles at Location, plays "Explosion" there.
+void SpawnExplosion(const Vector& Location);
 void TickExplosions(float DeltaTime);            // ages every live explosion and moves its debris
-void SpawnSpawnEffect(const Vector& Location);   // starts a spawn flash at Location, plays "Spawn" there
+// Starts a spawn flash at Location, plays "Spawn" there.
+void SpawnSpawnEffect(const Vector& Location);
 void TickSpawnEffects(float DeltaTime);          // ages every live spawn flash

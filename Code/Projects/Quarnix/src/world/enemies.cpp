@@ -27,14 +27,18 @@ struct SEnemyBehaviour
 {
     float               m_MinSpawnDistance;    // from the player, units
     float               m_MaxSpawnDistance;
-    float               m_ReloadTime;          // gun ready this long after spawning and after each volley, seconds
-    float               m_SoundPeriod;         // first engine sound this long after spawning, then again every period
-    float               m_CloseRangeSquared;   // holds position within this squared distance (boundary included)
+    // Gun ready this long after spawning and after each volley, seconds.
+    float               m_ReloadTime;
+    // First engine sound this long after spawning, then again every period.
+    float               m_SoundPeriod;
+    // Holds position within this squared distance (boundary included).
+    float               m_CloseRangeSquared;
     float               m_MoveFacing;          // turns until the facing reaches this
     float               m_FireFacing;          // holding, lines up until the facing reaches this
     float               m_Speed;               // units per second at speed scale 1
     float               m_TurnRate;            // radians per second at speed scale 1
-    bool                m_FiresSpread;         // a volley is three shots: ahead and the spread angle to either side
+    // A volley is three shots: ahead and the spread angle to either side.
+    bool                m_FiresSpread;
     bool                m_ObeysHoldFire;       // holds fire in a wave whose ships may not fire
     const SimpleString* m_pEngineSound;
 };
@@ -42,7 +46,8 @@ struct SEnemyBehaviour
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-static const Vector kSpawnEffectDrop(0.0f, 0.0f, 0.5f); // the spawn flash stands on the ground below the enemy
+// The spawn flash stands on the ground below the enemy.
+static const Vector kSpawnEffectDrop(0.0f, 0.0f, 0.5f);
 
 static const SEnemyBehaviour kShipBehaviour = {
     6.0f,               // m_MinSpawnDistance

@@ -37,7 +37,8 @@ struct SSlotRule
     unsigned int         m_Count;                // slots walked: the pool's fixed count
     SEntity::EEntityType m_Kind;                 // the kind every slot must have
     const char*          m_KindCheck;            // the kind check as its report names it
-    const char*          m_BestCheck;            // a recycling pool's check that a slot was found; null for a bounded pool
+    // A recycling pool's check that a slot was found; null for a bounded pool.
+    const char*          m_BestCheck;
     bool                 m_KindIgnored;
     bool                 m_BestIgnored;
 };

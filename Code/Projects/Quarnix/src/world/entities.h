@@ -1,4 +1,4 @@
-// entities -- the entity record, its fixed pools, the single entities and the draw-ordered registry.
+// entities -- the entity record, its fixed pools, the single entities and the registry by layer.
 //
 // Every object of the game world is one SEntity. They are all made once by InitContent, never
 // created or destroyed afterwards: to spawn is to take a pool slot and overwrite it, to die is to
@@ -63,16 +63,20 @@ struct SEntity
         EET_PUpPower    = 12,   // power power-up, g_PUpPower
     };
 
-    SMesh*        m_Mesh = nullptr;            // shape drawn for the entity, shared by its kind; not owned
+    // Shape drawn for the entity, shared by its kind; not owned.
+    SMesh*        m_Mesh = nullptr;
     Vector        m_Location;                  // world position
-    Vector        m_Orientation;               // x pitch, y roll, z yaw in radians; only the yaw moves
+    // X pitch, y roll, z yaw in radians; only the yaw moves.
+    Vector        m_Orientation;
     bool          m_Dead = false;              // slot free, single entity absent, or player dead
     EEntityType   m_Type = EET_None;           // the kind
     float         m_Radius = 0.0f;             // collision radius
     SEntity*      m_Owner = nullptr;           // shots: the entity that fired; not owned
-    float         m_Timer = 0.0f;              // shots, effects: lifetime left; ships, bosses: reload left
+    // Shots, effects: lifetime left; ships, bosses: reload left.
+    float         m_Timer = 0.0f;
     bool          m_Piercing = false;          // shots: keeps flying after a hit
-    float         m_SoundTimer = 0.0f;         // ships, bosses: time until the engine sound plays again
+    // Ships, bosses: time until the engine sound plays again.
+    float         m_SoundTimer = 0.0f;
     Array<Vector> m_ParticleLocations;         // explosions: debris positions, world space
     Array<Vector> m_ParticleVelocities;        // explosions: debris velocities, units per second
 };

@@ -18,9 +18,12 @@
 // Constants
 //----------------------------------------------------------------------------------
 static const float  kShotSpeed    = 8.0f;                    // units per second
-static const float  kShotLifetime = 1.5f;                    // seconds, so an unused shot travels 12 units
-static const Vector kExplosionDrop(0.0f, 0.0f, 0.5f);        // an explosion sits this far below the wreck
-static const float  kSpreadAngle  = 0.43633232f;             // yaw of the side shots of a spread volley (25 degrees)
+// Seconds, so an unused shot travels 12 units.
+static const float  kShotLifetime = 1.5f;
+// An explosion sits this far below the wreck.
+static const Vector kExplosionDrop(0.0f, 0.0f, 0.5f);
+// Yaw of the side shots of a spread volley (25 degrees).
+static const float  kSpreadAngle  = 0.43633232f;
 
 //----------------------------------------------------------------------------------
 // Firing

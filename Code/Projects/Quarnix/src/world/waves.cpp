@@ -18,9 +18,11 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-static const float  kSpawnInterval        = 0.5f;    // seconds between two enemies of a wave, and before the first
+// Seconds between two enemies of a wave, and before the first.
+static const float  kSpawnInterval        = 0.5f;
 static const float  kSpeedScaleStep      = 0.1f;    // added at every wave start
-static const float  kPUpMinDistance      = 4.0f;    // power-ups land this far from the player, horizontally
+// power-ups land this far from the player, horizontally.
+static const float  kPUpMinDistance      = 4.0f;
 static const float  kPUpMaxDistance      = 8.0f;
 static const Vector kSoundAtListener(0.0f, 0.0f, 0.0f);
 

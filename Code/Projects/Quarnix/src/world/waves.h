@@ -9,9 +9,11 @@ struct SWave;
 //----------------------------------------------------------------------------------
 // Global Variables
 //----------------------------------------------------------------------------------
-extern int    g_WaveNumber;             // wave number shown on the heads-up display, 1 in the first wave
+// Wave number shown on the heads-up display, 1 in the first wave.
+extern int    g_WaveNumber;
 extern SWave* g_CurrentWave;            // running element of g_Waves
-extern float  g_SpeedScale;             // speed multiplier of ships and bosses, 1.0 in the first wave
+// Speed multiplier of ships and bosses, 1.0 in the first wave.
+extern float  g_SpeedScale;
 extern bool   g_HasPower;               // power power-up active: the player's shots pierce
 extern bool   g_HasSpread;              // spread power-up active: the player fires three shots
 

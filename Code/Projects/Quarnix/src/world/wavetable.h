@@ -10,13 +10,16 @@
 // One entry of the wave table.
 struct SWave
 {
-    bool                 m_ShipsFire = false;                // ships of this wave may fire (bosses always may)
+    // Ships of this wave may fire (bosses always may).
+    bool                 m_ShipsFire = false;
     unsigned int         m_NumSpawns = 0;                    // enemies the wave spawns
     // Enemies spawned so far, and the time until the next spawn; both reset when the wave starts.
     unsigned int         m_NumSpawned = 0;
     float                m_SpawnTimer = 0.0f;
-    unsigned int         m_NextWaveIndex = 0;                // index in g_Waves of the following wave
-    SEntity::EEntityType m_PUpType = SEntity::EET_None;     // power-up placed at the start, or EET_None
+    // Index in g_Waves of the following wave.
+    unsigned int         m_NextWaveIndex = 0;
+    // power-up placed at the start, or EET_None.
+    SEntity::EEntityType m_PUpType = SEntity::EET_None;
     bool                 m_IsBossWave = false;               // spawns bosses instead of ships
 };
 

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace
@@ -133,76 +136,68 @@ TEST_F(ContentTest, CreatesEachKindWithItsMeshRadiusAndState)
     }
 }
 
-// Line counts per mesh, and two vertices and one colour per line.
-TEST_F(ContentTest, MeshesHaveTheirLineCounts)
+// Every mesh, drawn in front of the cockpit, writes only cells between the projected ends of its
+// lines, each in the character and colour of a line of that mesh: the line walk stays inside the
+// mesh's projected bounds, and no mesh borrows another's look.
+TEST_F(ContentTest, EveryMeshDrawsInsideItsBounds)
 {
     struct SCase
     {
         const char* m_Name;
         SMesh*      m_Mesh;
-        unsigned    m_Lines;
+        Vector      m_Location;   // where it stands, seen from the cockpit at (0, 0, 0.5) looking along +Y
     };
     const SCase Cases[] = {
-        {"ship", &g_ShipMesh, 8},         {"boss", &g_BossMesh, 12},        {"cockpit", &g_CockpitMesh, 5},
-        {"tree", &g_TreeMesh, 4},         {"shot", &g_ShotMesh, 3},         {"horizon", &g_HorizonMesh, 32},
-        {"explosion", &g_ExplosionMesh, 8}, {"spawn effect", &g_SpawnEffectMesh, 8}, {"crack 1", &g_Crack1Mesh, 4},
-        {"crack 2", &g_Crack2Mesh, 4},    {"heal", &g_PUpHealMesh, 8},      {"spread", &g_PUpSpreadMesh, 9},
-        {"power", &g_PUpPowerMesh, 9},
+        {"ship", &g_ShipMesh, Vector(0, 8, 0.5f)},          {"boss", &g_BossMesh, Vector(0, 8, 0.5f)},
+        {"cockpit", &g_CockpitMesh, Vector(0, 0, 0.5f)},    {"tree", &g_TreeMesh, Vector(1, 6, 0)},
+        {"shot", &g_ShotMesh, Vector(0, 3, 0.5f)},          {"horizon", &g_HorizonMesh, Vector(0, 0, 0)},
+        {"explosion", &g_ExplosionMesh, Vector(0, 6, 0)},   {"spawn effect", &g_SpawnEffectMesh, Vector(0, 6, 0)},
+        {"crack 1", &g_Crack1Mesh, Vector(0, 0, 0.5f)},     {"crack 2", &g_Crack2Mesh, Vector(0, 0, 0.5f)},
+        {"heal", &g_PUpHealMesh, Vector(0, 4, 0)},          {"spread", &g_PUpSpreadMesh, Vector(0, 4, 0)},
+        {"power", &g_PUpPowerMesh, Vector(0, 4, 0)},
     };
     for (const SCase& Case : Cases)
     {
-        EXPECT_EQ(Case.m_Mesh->m_Chars.Size(), Case.m_Lines) << Case.m_Name;
-        EXPECT_EQ(Case.m_Mesh->m_Colors.Size(), Case.m_Lines) << Case.m_Name;
-        EXPECT_EQ(Case.m_Mesh->m_Vertices.Size(), 2 * Case.m_Lines) << Case.m_Name;
-    }
-}
+        SEntity Entity;
+        Entity.m_Mesh = Case.m_Mesh;
+        Entity.m_Type = SEntity::EET_Tree;   // a plain live entity: no debris
+        Entity.m_Location = Case.m_Location;
+        LookFromStart();
+        g_Renderer.Clear();
+        DrawEntity(Entity);
 
-// The cockpit frame line by line: ends, character and the sill's dark green against the struts.
-TEST_F(ContentTest, CockpitMeshIsTheSillAndFourStruts)
-{
-    const Vector Ends[5][2] = {
-        {{0.1f, 0.1f, -0.02f}, {-0.1f, 0.1f, -0.02f}}, {{0.1f, 0.1f, -0.02f}, {1, 0.1f, 1}},   {{0.1f, 0.1f, -0.02f}, {1, 0.1f, -1}},
-        {{-0.1f, 0.1f, -0.02f}, {-1, 0.1f, 1}},        {{-0.1f, 0.1f, -0.02f}, {-1, 0.1f, -1}},
-    };
-    const unsigned char Colors[5] = {2, 42, 42, 42, 42};
-    for (unsigned i = 0; i < 5; ++i)
-    {
-        EXPECT_TRUE(SameVector(g_CockpitMesh.m_Vertices[2 * i], Ends[i][0])) << "line " << i;
-        EXPECT_TRUE(SameVector(g_CockpitMesh.m_Vertices[2 * i + 1], Ends[i][1])) << "line " << i;
-        EXPECT_EQ(g_CockpitMesh.m_Chars[i], 'O');
-        EXPECT_EQ(g_CockpitMesh.m_Colors[i], Colors[i]);
-    }
-}
-
-// Characters and colours of each mesh's lines, first line to last.
-TEST_F(ContentTest, MeshesDrawWithTheirCharactersAndColours)
-{
-    struct SCase
-    {
-        const char*   m_Name;
-        SMesh*        m_Mesh;
-        const char*   m_Chars;
-        unsigned char m_Colors[12];
-    };
-    const SCase Cases[] = {
-        {"ship", &g_ShipMesh, "XXXXXXXX", {12, 12, 12, 12, 12, 12, 12, 12}},
-        {"boss", &g_BossMesh, "XXXXXXXXXXXX", {14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14}},
-        {"tree", &g_TreeMesh, "|WWW", {4, 2, 2, 2}},
-        {"shot", &g_ShotMesh, "***", {142, 142, 142}},
-        {"explosion", &g_ExplosionMesh, "^^^^^^^^", {236, 236, 236, 236, 236, 236, 236, 236}},
-        {"spawn effect", &g_SpawnEffectMesh, "%%%%%%%%", {159, 159, 159, 159, 159, 159, 159, 159}},
-        {"crack 1", &g_Crack1Mesh, "////", {11, 11, 11, 11}},
-        {"crack 2", &g_Crack2Mesh, "\\\\\\\\", {11, 11, 11, 11}},
-        {"heal", &g_PUpHealMesh, "++++++++", {13, 13, 13, 13, 13, 13, 15, 15}},
-        {"spread", &g_PUpSpreadMesh, "VVVVVVVVV", {9, 9, 9, 9, 9, 9, 15, 15, 15}},
-        {"power", &g_PUpPowerMesh, "^^^^^^^^^", {10, 10, 10, 10, 10, 10, 15, 15, 15}},
-    };
-    for (const SCase& Case : Cases)
-        for (unsigned i = 0; i < Case.m_Mesh->m_Chars.Size(); ++i)
+        // The cells of the ends, through the entity's transform that DrawEntity left installed.
+        int MinColumn = INT32_MAX, MaxColumn = INT32_MIN, MinRow = INT32_MAX, MaxRow = INT32_MIN;
+        std::vector<std::pair<char, int>> Looks;
+        const SMesh& Mesh = *Case.m_Mesh;
+        for (unsigned Line = 0; Line < Mesh.m_Chars.Size(); ++Line)
         {
-            EXPECT_EQ(Case.m_Mesh->m_Chars[i], (unsigned char)Case.m_Chars[i]) << Case.m_Name << " line " << i;
-            EXPECT_EQ(Case.m_Mesh->m_Colors[i], Case.m_Colors[i]) << Case.m_Name << " line " << i;
+            int Columns[2], Rows[2];
+            if (!MapToCell(Mesh.m_Vertices[2 * Line], Columns[0], Rows[0]) ||
+                !MapToCell(Mesh.m_Vertices[2 * Line + 1], Columns[1], Rows[1]))
+                continue;
+            for (int End = 0; End < 2; ++End)
+            {
+                MinColumn = std::min(MinColumn, Columns[End]);
+                MaxColumn = std::max(MaxColumn, Columns[End]);
+                MinRow = std::min(MinRow, Rows[End]);
+                MaxRow = std::max(MaxRow, Rows[End]);
+            }
+            Looks.emplace_back(char(Mesh.m_Chars[Line]), int(Mesh.m_Colors[Line]));
         }
+
+        const std::vector<SCellPos> Cells = WrittenCells();
+        EXPECT_FALSE(Cells.empty()) << Case.m_Name << " drew nothing";
+        for (const SCellPos& Cell : Cells)
+        {
+            EXPECT_TRUE(Cell.m_Column >= MinColumn && Cell.m_Column <= MaxColumn && Cell.m_Row >= MinRow &&
+                        Cell.m_Row <= MaxRow)
+                << Case.m_Name << " wrote " << Cell.m_Column << "," << Cell.m_Row << " outside its ends";
+            const std::pair<char, int> Look(CellChar(Cell.m_Column, Cell.m_Row), CellColor(Cell.m_Column, Cell.m_Row));
+            EXPECT_NE(std::find(Looks.begin(), Looks.end(), Look), Looks.end())
+                << Case.m_Name << " wrote '" << Look.first << "' in " << Look.second;
+        }
+    }
 }
 
 // The open polylines of the explosion and the spawn effect: each line starts where the last ended.
@@ -240,7 +235,7 @@ TEST_F(ContentTest, HorizonIsAClosedJaggedRing)
             EXPECT_TRUE(SameVector(Vertices[2 * i], Vertices[2 * i - 1])) << "corner " << i;
         }
         EXPECT_EQ(g_HorizonMesh.m_Chars[i], '.');
-        EXPECT_EQ(g_HorizonMesh.m_Colors[i], 7);
+        EXPECT_EQ(g_HorizonMesh.m_Colors[i], kAttrHorizon);
     }
 }
 

@@ -129,9 +129,9 @@ TEST_F(DrawTest, DeadEntitiesAreSkippedExceptTheCockpit)
     DrawEntity(g_Player);
     EXPECT_FALSE(WrittenCells().empty());
     EXPECT_EQ(CellChar(40, 18), 'O');   // the sill below the centre
-    EXPECT_EQ(CellColor(40, 18), 2);
+    EXPECT_EQ(CellColor(40, 18), kAttrCockpitSill);
     EXPECT_EQ(CellChar(0, 3), 'O');     // the upper-left strut leaves the screen at the left edge
-    EXPECT_EQ(CellColor(0, 3), 42);
+    EXPECT_EQ(CellColor(0, 3), kAttrCockpitStrut);
     g_Player.m_Dead = false;
 }
 

@@ -78,17 +78,17 @@ TEST_F(FirstFrameTest, ShowsTheCockpitTextAndRadar)
 {
     ASSERT_TRUE(RunFrame());
     EXPECT_EQ(ScreenText(14, 18, 3), "OOO");                               // the sill
-    EXPECT_EQ(CellColor(40, 18), 2);
+    EXPECT_EQ(CellColor(40, 18), kAttrCockpitSill);
     EXPECT_EQ(CellChar(0, 3), 'O');                                        // upper-left strut at the edge
-    EXPECT_EQ(CellColor(0, 3), 42);
+    EXPECT_EQ(CellColor(0, 3), kAttrCockpitStrut);
     EXPECT_EQ(ScreenText(23, 20, 35), "WASD/Arrow Keys: Move   Space: Fire");
     EXPECT_EQ(ScreenText(36, 21, 7), "Wave: 1");
     EXPECT_EQ(ScreenText(16, 21, 5), "POWER");
-    EXPECT_EQ(CellColor(16, 21), 8);
+    EXPECT_EQ(CellColor(16, 21), kAttrHudInactive);
     EXPECT_EQ(ScreenText(59, 21, 6), "SPREAD");
     EXPECT_EQ(ScreenText(32, 22, 17), "Press Esc to end.");
-    EXPECT_EQ(CellColor(32, 22), 76);
-    EXPECT_EQ(CellColor(18, 24), 7);
+    EXPECT_EQ(CellColor(32, 22), kAttrHudHelp);
+    EXPECT_EQ(CellColor(18, 24), kAttrTitle);
     EXPECT_EQ(CellChar(69, 0), 'O');                                       // radar frame
     EXPECT_EQ(CellChar(74, 5), 'O');                                       // player marker
     EXPECT_EQ(CellChar(73, 5), ' ');                                       // empty radar face

@@ -123,19 +123,19 @@ TEST_F(FrameTest, HeadsUpLinesOfALivePlayer)
 {
     RunFrames(1);
     EXPECT_EQ(ScreenText(23, 20, 35), "WASD/Arrow Keys: Move   Space: Fire");
-    EXPECT_EQ(CellColor(23, 20), 9);
+    EXPECT_EQ(CellColor(23, 20), kAttrHudInfo);
     EXPECT_EQ(ScreenText(36, 21, 7), "Wave: 1");
     EXPECT_EQ(ScreenText(16, 21, 5), "POWER");
-    EXPECT_EQ(CellColor(16, 21), 8);
+    EXPECT_EQ(CellColor(16, 21), kAttrHudInactive);
     EXPECT_EQ(ScreenText(59, 21, 6), "SPREAD");
-    EXPECT_EQ(CellColor(59, 21), 8);
+    EXPECT_EQ(CellColor(59, 21), kAttrHudInactive);
     EXPECT_EQ(ScreenText(32, 22, 17), "Press Esc to end.");
-    EXPECT_EQ(CellColor(32, 22), 76);
-    EXPECT_EQ(CellColor(18, 24), 7);
+    EXPECT_EQ(CellColor(32, 22), kAttrHudHelp);
+    EXPECT_EQ(CellColor(18, 24), kAttrTitle);
     EXPECT_NE(CellChar(18, 24), ' ');
 
     g_HasPower = true;
     RunFrames(1);
-    EXPECT_EQ(CellColor(16, 21), 12);
-    EXPECT_EQ(CellColor(59, 21), 8);
+    EXPECT_EQ(CellColor(16, 21), kAttrHudAlert);
+    EXPECT_EQ(CellColor(59, 21), kAttrHudInactive);
 }

@@ -231,12 +231,12 @@ TEST_F(PlayerTest, ThreeHitsKill)
     EXPECT_FALSE(g_Crack2.m_Dead);
     EXPECT_EQ(m_Audio.Count("Hit"), 3);
     EXPECT_EQ(ScreenText(33, 20, 14), "You have died!");
-    EXPECT_EQ(CellColor(33, 20), 12);
+    EXPECT_EQ(CellColor(33, 20), kAttrHudAlert);
     EXPECT_EQ(ScreenText(36, 21, 7), "Wave: 1");
     EXPECT_EQ(ScreenText(20, 22, 39), "Press Esc to end or Enter to try again.");
-    EXPECT_EQ(CellColor(20, 22), 76);
+    EXPECT_EQ(CellColor(20, 22), kAttrHudHelp);
     EXPECT_EQ(ScreenText(14, 18, 3), "OOO");   // the cockpit sill, still drawn
-    EXPECT_EQ(CellColor(40, 18), 2);
+    EXPECT_EQ(CellColor(40, 18), kAttrCockpitSill);
 }
 
 // A dead player neither moves, turns nor fires, sets no listener, and the camera stays where the
@@ -331,8 +331,8 @@ TEST_F(PlayerTest, ActivePowerUpsAreLeftLying)
     EXPECT_TRUE(g_HasPower);
     EXPECT_EQ(m_Audio.Count("PUp"), 2);
     EXPECT_EQ(ScreenText(16, 21, 5), "POWER");
-    EXPECT_EQ(CellColor(16, 21), 12);
-    EXPECT_EQ(CellColor(59, 21), 12);
+    EXPECT_EQ(CellColor(16, 21), kAttrHudAlert);
+    EXPECT_EQ(CellColor(59, 21), kAttrHudAlert);
 }
 
 namespace
@@ -385,7 +385,7 @@ TEST_F(PlayerTest, RadarPlacesShipsAroundThePlayer)
             continue;
         }
         EXPECT_EQ(CellChar(Case.m_Column, Case.m_Row), 'X') << Case.m_What;
-        EXPECT_EQ(CellColor(Case.m_Column, Case.m_Row), 12) << Case.m_What;
+        EXPECT_EQ(CellColor(Case.m_Column, Case.m_Row), kAttrBlipShip) << Case.m_What;
         EXPECT_EQ(CountRadarBlips('X'), 1) << Case.m_What;
     }
 }
@@ -407,22 +407,22 @@ TEST_F(PlayerTest, RadarFrameMarkerAndBlips)
     RunFrames(1);
 
     EXPECT_EQ(CellChar(69, 0), 'O');
-    EXPECT_EQ(CellColor(79, 10), 42);
+    EXPECT_EQ(CellColor(79, 10), kAttrRadarFrame);
     EXPECT_EQ(CellChar(70, 1), ' ');
-    EXPECT_EQ(CellColor(70, 1), 0);
+    EXPECT_EQ(CellColor(70, 1), kAttrBlank);
     EXPECT_EQ(CellChar(74, 5), 'O');
-    EXPECT_EQ(CellColor(74, 5), 42);
+    EXPECT_EQ(CellColor(74, 5), kAttrRadarFrame);
     EXPECT_EQ(CountRadarBlips('X'), 1);   // the ship hides under the marker, the boss shows
     EXPECT_EQ(CellChar(73, 4), 'X');
-    EXPECT_EQ(CellColor(73, 4), 14);
+    EXPECT_EQ(CellColor(73, 4), kAttrBlipBoss);
     EXPECT_EQ(CellChar(76, 4), '+');
-    EXPECT_EQ(CellColor(76, 4), 13);
+    EXPECT_EQ(CellColor(76, 4), kAttrBlipHeal);
     EXPECT_EQ(CellChar(76, 7), '^');
-    EXPECT_EQ(CellColor(76, 7), 10);
+    EXPECT_EQ(CellColor(76, 7), kAttrBlipPower);
     EXPECT_EQ(CellChar(73, 7), 'V');
-    EXPECT_EQ(CellColor(73, 7), 9);
+    EXPECT_EQ(CellColor(73, 7), kAttrBlipSpread);
     EXPECT_EQ(CellChar(74, 3), '*');
-    EXPECT_EQ(CellColor(74, 3), 142);
+    EXPECT_EQ(CellColor(74, 3), kAttrBlipShot);
 }
 
 // Positions far beyond the integer range land off the radar, not on it.

@@ -156,6 +156,32 @@ TEST_F(WavesTest, BossWaves)
     EXPECT_EQ(CountLive(g_Bosses, kNumBosses), 3u);
 }
 
+// Every row of the wave table, started on an empty field, spawns the enemies it names, of the
+// kind it names, places the power-up it names, and once cleared hands over to the row it names.
+TEST_F(WavesTest, EveryWaveRowSpawnsWhatItNames)
+{
+    const SEntity* const PowerUps[] = {&g_PUpHeal, &g_PUpSpread, &g_PUpPower};
+    for (unsigned Index = 0; Index < g_Waves.Size(); ++Index)
+    {
+        const SWave& Row = g_Waves[Index];
+        ResetPools();
+        g_PUpHeal.m_Dead = g_PUpSpread.m_Dead = g_PUpPower.m_Dead = true;
+        g_CurrentWave = &g_Waves[Index];
+        StartCurrentWave();
+        for (const SEntity* pPowerUp : PowerUps)
+            EXPECT_EQ(pPowerUp->m_Dead, pPowerUp->m_Type != Row.m_PUpType) << "row " << Index;
+
+        for (unsigned Spawn = 0; Spawn < Row.m_NumSpawns + 2; ++Spawn)
+            TickWave(0.5f);   // one spawn per half second; the last two ticks find the wave complete
+        EXPECT_EQ(CountLive(g_Ships, kNumShips), Row.m_IsBossWave ? 0u : Row.m_NumSpawns) << "row " << Index;
+        EXPECT_EQ(CountLive(g_Bosses, kNumBosses), Row.m_IsBossWave ? Row.m_NumSpawns : 0u) << "row " << Index;
+
+        ClearWave();
+        TickWave(0.0f);
+        EXPECT_EQ(WaveIndex(), Row.m_NextWaveIndex) << "row " << Index;
+    }
+}
+
 // A spawn counts even when every ship slot is taken: no ship, no flash, no sound.
 TEST_F(WavesTest, SpawnCountsWhenThePoolIsFull)
 {

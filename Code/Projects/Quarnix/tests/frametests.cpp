@@ -1,5 +1,5 @@
-// frametests -- the frame and the game loop: Escape and Enter, the heads-up lines, and the full
-// reset of a new game.
+// frametests -- the frame and the game loop: Escape and Enter, the heads-up lines, the full reset
+// of a new game, and the run a frame at a time with its frame limit.
 #include "gametestsupport.h"
 
 #include "effects.h"
@@ -138,4 +138,36 @@ TEST_F(FrameTest, HeadsUpLinesOfALivePlayer)
     RunFrames(1);
     EXPECT_EQ(CellColor(16, 21), kAttrHudAlert);
     EXPECT_EQ(CellColor(59, 21), kAttrHudInactive);
+}
+
+// The run a frame at a time: Enter while dead ends the game in that frame and the next call starts
+// a new one; the frame limit ends the run after its last frame is drawn; Escape ends it at once.
+TEST_F(FrameTest, RunNextFrameRunsGameAfterGameUntilTheEnd)
+{
+    EXPECT_TRUE(RunNextFrame());   // starts a game first when none is running
+    EXPECT_TRUE(RunNextFrame());
+    ASSERT_FALSE(g_Player.m_Dead);
+
+    g_Player.m_Dead = true;
+    g_WaveNumber = 4;
+    m_Keys.Press(EVK_Enter);
+    EXPECT_TRUE(RunNextFrame());   // the game ends; the program goes on
+    EXPECT_TRUE(g_Player.m_Dead);
+    m_Keys.Release(EVK_Enter);
+    EXPECT_TRUE(RunNextFrame());
+    EXPECT_FALSE(g_Player.m_Dead);
+    EXPECT_EQ(g_WaveNumber, 1);
+
+    g_Options.m_Frames = g_FrameNumber + 2;
+    EXPECT_TRUE(RunNextFrame());
+    g_Renderer.Clear();
+    EXPECT_FALSE(RunNextFrame());   // the last frame is still drawn
+    EXPECT_FALSE(g_Running);
+    EXPECT_EQ(ScreenText(36, 21, 7), "Wave: 1");
+    g_Options.m_Frames = 0;
+
+    g_Running = true;
+    m_Keys.Press(EVK_Escape);
+    EXPECT_FALSE(RunNextFrame());
+    EXPECT_FALSE(g_Running);
 }

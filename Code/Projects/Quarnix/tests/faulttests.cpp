@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -248,6 +249,37 @@ TEST_F(TerminalFaultTest, TerminationSignalsGiveTheTerminalBack)
         ASSERT_GT(Game, 0);
         ASSERT_EQ(kill(Game, Signal), 0);
         ExpectEndedCleanly(128 + Signal);
+    }
+}
+
+// Every other signal whose default action ends the process ends a game the same way; SIGPIPE and
+// SIGXFSZ are ignored, so that the game plays on and Escape ends it with 0.
+TEST_F(TerminalFaultTest, EverySignalThatEndsTheProcessGivesTheTerminalBack)
+{
+    const int Ending[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
+                          SIGSTKFLT, SIGXCPU, SIGSYS, SIGTRAP, SIGRTMIN, SIGRTMAX};
+    const int Ignored[] = {SIGPIPE, SIGXFSZ};
+    std::vector<std::pair<int, int>> Cases;   // the signal and the status it ends the game with
+    for (int Signal : Ending)
+        Cases.push_back({Signal, 128 + Signal});
+    for (int Signal : Ignored)
+        Cases.push_back({Signal, 0});
+    for (const auto& Case : Cases)
+    {
+        SCOPED_TRACE(strsignal(Case.first));
+        std::system(("rm -f '" + PathOf("after") + "' '" + PathOf("status") + "' '" + PathOf("pid") + "'").c_str());
+        Start(m_ProgramDirectory, "ALSOFT_DRIVERS=none-such", "");
+        ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();
+        const pid_t Game = pid_t(atoi(ReadFile(PathOf("pid")).c_str()));
+        ASSERT_GT(Game, 0);
+        ASSERT_EQ(kill(Game, Case.first), 0);
+        if (Case.second == 0)
+        {
+            usleep(300000);
+            EXPECT_NE(Capture().find("Press Esc to end."), std::string::npos) << Capture();
+            SendKeys("Escape");
+        }
+        ExpectEndedCleanly(Case.second);
     }
 }
 

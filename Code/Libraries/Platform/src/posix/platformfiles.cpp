@@ -5,6 +5,7 @@
 #include "writeall.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,6 +50,15 @@ void PlatformOpenStandardFiles()
             close(Null);
         }
     }
+}
+
+// Such a write is reported as every failed write is, and what is still to be written (the other
+// files, the repair of a cut recording) is written, where the signals' default would end the
+// process on the spot.
+void PlatformFailWritesWithoutSignals()
+{
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 // The C library's modes as open flags; reads stay non-blocking, so that a FIFO without a writer

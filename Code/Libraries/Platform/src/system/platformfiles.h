@@ -14,6 +14,9 @@
 
 // opens the null device on standard input, output and error where they are closed
 void  PlatformOpenStandardFiles();
+// a write to a closed pipe or past the file-size limit fails (EPIPE, EFBIG) instead of ending the
+// process
+void  PlatformFailWritesWithoutSignals();
 // fopen that never waits: a FIFO reads as empty, and one nothing reads is not opened to write
 FILE* PlatformOpenStream(const char* pPath, const char* pMode);
 // a regular file opened to read bytes; null with a reason (errno as for a read)

@@ -26,6 +26,11 @@ void PlatformOpenStandardFiles()
     }
 }
 
+// Windows raises no signal for a failed write.
+void PlatformFailWritesWithoutSignals()
+{
+}
+
 // Windows has no FIFOs in the file system: the C library's own open never waits there.
 FILE* PlatformOpenStream(const char* pPath, const char* pMode)
 {

@@ -60,6 +60,7 @@ static EMessageBoxResult AnswerHeadless(const char*, const char*)
 int main(int ArgumentCount, char** ppArguments)
 {
     PlatformOpenStandardFiles();   // before any file is opened, so none takes descriptor 0, 1 or 2
+    PlatformFailWritesWithoutSignals();
     return RunProgram(ArgumentCount, ppArguments);
 }
 

@@ -28,14 +28,31 @@ static const char kCancel[] = "\x18";
 static const char kPositionQuery[] = "\x1b[6n";
 // the longest the give-back waits for answers still on their way
 static const int  kAnswerWaitMs = 200;
-static const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH,
-                               SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process, and the three that suspend, resume and
+// resize. SIGPIPE and SIGXFSZ are not among them: the process ignores both, so that a write to a
+// closed pipe or past the file-size limit fails as any other write does.
+static const int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH,
+                               SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGUSR1, SIGUSR2,
+                               SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP, SIGIO,
+#ifdef SIGPWR
+                               SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+                               SIGSTKFLT,
+#endif
+};
 static const int kSignalCount = int(sizeof(kSignals) / sizeof(kSignals[0]));
+#ifdef SIGRTMIN
+static const int kMostRealTimeSignals = 64;   // SIGRTMIN to SIGRTMAX; their number is known only at run time
+#else
+static const int kMostRealTimeSignals = 0;
+#endif
 
 //----------------------------------------------------------------------------------
 // Global Variables
 //----------------------------------------------------------------------------------
 static struct sigaction s_PreviousActions[kSignalCount];
+static struct sigaction s_PreviousRealTimeActions[kMostRealTimeSignals + 1];
 static char             s_AlternateStack[64 * 1024];
 
 //----------------------------------------------------------------------------------
@@ -229,6 +246,27 @@ static void OnResize(int)
     g_Terminal.m_ResizePending = 1;
 }
 
+// The real-time signals end the process by default too; the C library keeps the first few for
+// itself, and SIGRTMIN starts after them.
+static int FirstRealTimeSignal()
+{
+#ifdef SIGRTMIN
+    return SIGRTMIN;
+#else
+    return 0;
+#endif
+}
+
+static int CountRealTimeSignals()
+{
+#ifdef SIGRTMIN
+    const int Count = SIGRTMAX - SIGRTMIN + 1;
+    return Count < 0 ? 0 : Count > kMostRealTimeSignals ? kMostRealTimeSignals : Count;
+#else
+    return 0;
+#endif
+}
+
 void InstallSignalHandlers()
 {
     stack_t Stack;
@@ -249,10 +287,14 @@ void InstallSignalHandlers()
         else
             InstallHandler(Signal, OnTerminate, SA_ONSTACK | SA_RESETHAND, &s_PreviousActions[i]);
     }
+    for (int i = 0; i < CountRealTimeSignals(); ++i)
+        InstallHandler(FirstRealTimeSignal() + i, OnTerminate, SA_ONSTACK | SA_RESETHAND, &s_PreviousRealTimeActions[i]);
 }
 
 void RestoreSignalHandlers()
 {
     for (int i = 0; i < kSignalCount; ++i)
         sigaction(kSignals[i], &s_PreviousActions[i], nullptr);
+    for (int i = 0; i < CountRealTimeSignals(); ++i)
+        sigaction(FirstRealTimeSignal() + i, &s_PreviousRealTimeActions[i], nullptr);
 }

@@ -186,7 +186,7 @@ protected:
         const std::string Script = PathOf("run.sh");
         std::ofstream(Script) << "cd '" << Directory << "'\n"
                               << "stty -g > '" << PathOf("before") << "'\n"
-                              << "sh -c 'echo $$ > \"" << PathOf("pid") << "\"; exec env " << Environment << " \""
+                              << "sh -c '" << m_Limits << "echo $$ > \"" << PathOf("pid") << "\"; exec env " << Environment << " \""
                               << m_Program << "\" --seed 1 " << Arguments << "' " << Redirection << "\n"
                               << "echo $? > '" << PathOf("status") << "'\n"
                               << "stty -g > '" << PathOf("after") << "'\n"
@@ -229,7 +229,8 @@ protected:
         EXPECT_EQ(Capture().find("Press Esc to end"), std::string::npos) << "the game's screen stayed:\n" << Capture();
     }
 
-    TmuxServer m_Tmux;
+    TmuxServer  m_Tmux;
+    std::string m_Limits;   // shell commands that set the game's limits ("ulimit -f 4; "), empty for none
 };
 
 } // namespace
@@ -303,6 +304,18 @@ TEST_F(TerminalFaultTest, InputRedirectedInATerminal)
     EXPECT_EQ(ReadFile(PathOf("status")), "1\n");
     EXPECT_EQ(ReadFile(PathOf("after")), ReadFile(PathOf("before")));
     EXPECT_NE(Capture().find("must be a terminal"), std::string::npos) << Capture();
+}
+
+// A file-size limit below the 64 MiB memory file the sound server's client makes while the device
+// opens: the game plays on and Escape ends it with 0.
+TEST_F(TerminalFaultTest, FileSizeLimitWhileTheDeviceOpens)
+{
+    m_Limits = "ulimit -f 120000; ";   // 60,000 KiB
+    Start(m_ProgramDirectory, "", "");
+    ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();
+    usleep(500000);
+    SendKeys("Escape");
+    ExpectEndedCleanly(0);
 }
 
 // No sound device: the game plays, nothing of the sound library reaches the screen, and the one

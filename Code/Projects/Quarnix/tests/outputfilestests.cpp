@@ -58,7 +58,7 @@ protected:
     // command's own; its exit status, what it printed in out.txt.
     int Run(const std::string& Arguments, bool Headless = true, const std::string& Redirections = "") const
     {
-        const std::string Command = "cd '" + m_Directory + "' && QUARNIX_ASSERT_ANSWER=ignore timeout 120 '" +
+        const std::string Command = "cd '" + m_Directory + "' && " + m_Limits + "QUARNIX_ASSERT_ANSWER=ignore timeout 120 '" +
                                     m_Program + "'" + (Headless ? " --headless " : " ") + Arguments +
                                     " > out.txt 2>&1 " + Redirections;
         const int Status = std::system(Command.c_str());
@@ -67,8 +67,25 @@ protected:
 
     std::string Output() const { return ReadFile(PathOf("out.txt")); }
 
-    std::string m_Disk;   // the mounted small disk, empty when none
+    std::string m_Disk;     // the mounted small disk, empty when none
+    std::string m_Limits;   // shell commands that set the run's limits ("ulimit -f 4 && "), empty for none
 };
+
+// The WAV file's header counts exactly the whole stereo frames the file holds.
+void ExpectHeaderCountsWholeFrames(const std::string& Wav)
+{
+    ASSERT_GT(Wav.size(), 44u);
+    ASSERT_EQ(Wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(GetU32(Wav, 4), Wav.size() - 8);
+    size_t At = 12;
+    while (At + 8 <= Wav.size() && Wav.substr(At, 4) != "data")
+        At += 8 + GetU32(Wav, At + 4);
+    ASSERT_LE(At + 8, Wav.size()) << "no data chunk";
+    const uint32_t DataSize = GetU32(Wav, At + 4);
+    EXPECT_EQ(DataSize, Wav.size() - At - 8);
+    EXPECT_EQ(DataSize % 4, 0u);
+    EXPECT_GT(DataSize, 0u);
+}
 
 } // namespace
 
@@ -141,18 +158,43 @@ TEST_F(OutputFilesTest, AudioCutByAFullDiskKeepsWholeFrames)
     EXPECT_EQ(Run("--seed 5 --frames 600 --keys keys.txt --audio-wav disk/out.wav"), 1);
     EXPECT_NE(Output().find("cannot write the audio to 'disk/out.wav'"), std::string::npos) << Output();
 
-    const std::string Wav = ReadFile(PathOf("disk/out.wav"));
-    ASSERT_GT(Wav.size(), 44u);
-    ASSERT_EQ(Wav.substr(0, 4), "RIFF");
-    EXPECT_EQ(GetU32(Wav, 4), Wav.size() - 8);
-    size_t At = 12;
-    while (At + 8 <= Wav.size() && Wav.substr(At, 4) != "data")
-        At += 8 + GetU32(Wav, At + 4);
-    ASSERT_LE(At + 8, Wav.size()) << "no data chunk";
-    const uint32_t DataSize = GetU32(Wav, At + 4);
-    EXPECT_EQ(DataSize, Wav.size() - At - 8);
-    EXPECT_EQ(DataSize % 4, 0u);
-    EXPECT_GT(DataSize, 0u);
+    ExpectHeaderCountsWholeFrames(ReadFile(PathOf("disk/out.wav")));
+}
+
+// A file-size limit is a failed write like a full disk: the recording keeps its last whole frame
+// and plays to it, the WAV header counts the frames held, the other outputs are written, and the
+// run ends with status 1 (where SIGXFSZ ended it on the spot).
+TEST_F(OutputFilesTest, FileSizeLimitIsAFailedWrite)
+{
+    const std::string Game = "--seed 5 --frames 2000 --keys keys.txt --state state.json ";
+    m_Limits = "ulimit -f 4 && ";   // 2,048 bytes
+    EXPECT_EQ(Run(Game + "--record game.qrp"), 1);
+    EXPECT_NE(Output().find("game.qrp: the recording could not be written whole (File too large)"), std::string::npos)
+        << Output();
+    EXPECT_NE(ReadFile(PathOf("state.json")).find("\"frame\""), std::string::npos) << "the state was not written";
+    const std::string Recording = ReadFile(PathOf("game.qrp"));
+    ASSERT_GT(Recording.size(), 20u);
+    const uint32_t Frames = GetU32(Recording, Recording.size() - 16);
+    EXPECT_GT(Frames, 10u);
+    EXPECT_LT(Frames, 2000u);
+
+    std::system(("rm -f '" + PathOf("state.json") + "'").c_str());
+    EXPECT_EQ(Run(Game + "--audio-wav out.wav"), 1);
+    EXPECT_NE(Output().find("cannot write the audio to 'out.wav'"), std::string::npos) << Output();
+    EXPECT_NE(ReadFile(PathOf("state.json")).find("\"frame\""), std::string::npos) << "the state was not written";
+    ExpectHeaderCountsWholeFrames(ReadFile(PathOf("out.wav")));
+
+    m_Limits.clear();
+    EXPECT_EQ(Run("--replay game.qrp"), 0) << Output();
+}
+
+// A limit above what the run writes but below the sound library's 64 MiB memory file: the
+// capture's library fails to make its file and the run goes on to the end.
+TEST_F(OutputFilesTest, FileSizeLimitBelowTheSoundLibrarysFile)
+{
+    m_Limits = "ulimit -f 120000 && ";   // 60,000 KiB
+    EXPECT_EQ(Run("--seed 5 --frames 120 --keys keys.txt --audio-wav out.wav"), 0) << Output();
+    ExpectHeaderCountsWholeFrames(ReadFile(PathOf("out.wav")));
 }
 
 // Checking the audio file at the start changes nothing: a run refused because standard input is

@@ -139,6 +139,54 @@ TEST_F(PlatformFiles, TellsTheSameFileUnderAnyName)
     EXPECT_FALSE(PlatformIsSameFile(PathOf("missing").c_str(), PathOf("missing").c_str()));
 }
 
+// Two outputs are one when they name one existing file, or would both create one file (through a
+// symbolic link to it, or another path to its folder); a device takes any number of outputs.
+TEST_F(PlatformFiles, TellsOneOutputUnderAnyName)
+{
+    std::ofstream(PathOf("game.qrp")) << "x";
+    std::ofstream(PathOf("copy.qrp")) << "x";
+    ASSERT_EQ(link(PathOf("game.qrp").c_str(), PathOf("linked.qrp").c_str()), 0);
+    mkdir(PathOf("sub").c_str(), 0755);
+    ASSERT_EQ(symlink("new.wav", PathOf("sub/link.wav").c_str()), 0);
+    ASSERT_EQ(symlink("../new.wav", PathOf("sub/up.wav").c_str()), 0);
+    const struct
+    {
+        std::string m_Path1;
+        std::string m_Path2;
+        bool        m_One;
+    } Cases[] = {
+        {PathOf("game.qrp"), PathOf("linked.qrp"), true},
+        {PathOf("game.qrp"), PathOf("sub/../game.qrp"), true},
+        {PathOf("game.qrp"), PathOf("copy.qrp"), false},
+        {PathOf("new.wav"), PathOf("new.wav"), true},
+        {PathOf("new.wav"), PathOf("sub/../new.wav"), true},
+        {PathOf("new.wav"), PathOf("sub/up.wav"), true},
+        {PathOf("sub/new.wav"), PathOf("sub/link.wav"), true},
+        {PathOf("new.wav"), PathOf("sub/link.wav"), false},
+        {PathOf("new.wav"), PathOf("other.wav"), false},
+        {PathOf("game.qrp"), PathOf("sub/game.qrp"), false},
+        {"/dev/null", "/dev/null", false},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(PlatformIsOneOutput(Case.m_Path1.c_str(), Case.m_Path2.c_str()), Case.m_One)
+            << Case.m_Path1 << " and " << Case.m_Path2;
+}
+
+// An output named through a symbolic link whose target does not exist yet can be written (the
+// write creates the target through the link); the check creates nothing and keeps the link.
+TEST_F(PlatformFiles, CheckingAnOutputFollowsALinkToAMissingFile)
+{
+    char Error[160] = "";
+    ASSERT_EQ(symlink("target.wav", PathOf("link.wav").c_str()), 0);
+    EXPECT_TRUE(PlatformCheckOutputFile(PathOf("link.wav").c_str(), Error, sizeof(Error))) << Error;
+    EXPECT_NE(access(PathOf("target.wav").c_str(), F_OK), 0);
+    struct stat Status;
+    EXPECT_EQ(lstat(PathOf("link.wav").c_str(), &Status), 0);
+    ASSERT_EQ(symlink("no/such/target.wav", PathOf("lost.wav").c_str()), 0);
+    EXPECT_FALSE(PlatformCheckOutputFile(PathOf("lost.wav").c_str(), Error, sizeof(Error)));
+    EXPECT_STREQ(Error, "cannot write it: No such file or directory");
+}
+
 // With standard output and error closed, the next file opened would take descriptor 1; after
 // PlatformOpenStandardFiles all three are open and a new file gets a higher number.
 TEST_F(PlatformFiles, StandardDescriptorsAreReopened)

@@ -197,6 +197,46 @@ TEST_F(OutputFilesTest, FileSizeLimitBelowTheSoundLibrarysFile)
     ExpectHeaderCountsWholeFrames(ReadFile(PathOf("out.wav")));
 }
 
+// Two outputs naming one file would overwrite each other: refused at the start with status 2,
+// whether the file exists (under any name: a hard link, a path through "..") or both would create
+// it (through a link to it too), and nothing is written. A device may take several outputs.
+TEST_F(OutputFilesTest, TwoOutputsInOneFileAreRefused)
+{
+    const std::string Game = "--seed 5 --frames 30 --keys keys.txt ";
+    mkdir(PathOf("sub").c_str(), 0755);
+    ASSERT_EQ(symlink("new.out", PathOf("link.out").c_str()), 0);
+    const char* const Clashes[] = {
+        "--record new.out --audio-wav new.out",  "--record new.out --state ./new.out",
+        "--screen new.out --state sub/../new.out", "--audio-wav link.out --state new.out",
+        "--record old.out --audio-wav alias.out", "--screen old.out --state old.out",
+    };
+    for (const char* pClash : Clashes)
+    {
+        WriteFile(PathOf("old.out"), "old");
+        std::system(("rm -f '" + PathOf("alias.out") + "'").c_str());
+        ASSERT_EQ(link(PathOf("old.out").c_str(), PathOf("alias.out").c_str()), 0);
+        EXPECT_EQ(Run(Game + pClash), 2) << pClash;
+        EXPECT_NE(Output().find("are one file, which this run would write twice"), std::string::npos) << Output();
+        EXPECT_NE(access(PathOf("new.out").c_str(), F_OK), 0) << pClash;
+        EXPECT_EQ(ReadFile(PathOf("old.out")), "old") << pClash;
+    }
+    EXPECT_EQ(Run(Game + "--screen /dev/null --state /dev/null --record new.out"), 0) << Output();
+}
+
+// Every output is created through a symbolic link to a file that does not exist yet, the audio
+// as the others.
+TEST_F(OutputFilesTest, OutputsAreCreatedThroughALinkToAMissingFile)
+{
+    const char* const Options[] = {"--audio-wav", "--state", "--screen", "--record"};
+    for (const char* pOption : Options)
+    {
+        std::system(("rm -f '" + PathOf("target.out") + "' '" + PathOf("link.out") + "'").c_str());
+        ASSERT_EQ(symlink("target.out", PathOf("link.out").c_str()), 0);
+        EXPECT_EQ(Run(std::string("--seed 5 --frames 30 ") + pOption + " link.out"), 0) << pOption << ": " << Output();
+        EXPECT_GT(ReadFile(PathOf("target.out")).size(), 20u) << pOption;
+    }
+}
+
 // Checking the audio file at the start changes nothing: a run refused because standard input is
 // not a terminal leaves an existing file as it was and creates no new one.
 TEST_F(OutputFilesTest, RefusedRunLeavesTheAudioFileAlone)

@@ -5,6 +5,7 @@
 #include "writeall.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -33,6 +34,33 @@ static int OpenWithoutWaiting(const char* pPath, int Flags)
     if (Fd >= 0)
         fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
     return Fd;
+}
+
+// The name a missing file is created under: a symbolic link that names no file yet is followed to
+// the name it holds (relative to the link's folder), as creating through the link does. False when
+// the chain is too long or a name does not fit.
+static bool FindNameToCreate(const char* pPath, char (&Name)[PATH_MAX])
+{
+    if (strlen(pPath) >= sizeof(Name))
+        return false;
+    strcpy(Name, pPath);
+    for (int Links = 0; Links < 40; ++Links)
+    {
+        struct stat Status;
+        if (lstat(Name, &Status) != 0 || !S_ISLNK(Status.st_mode))
+            return true;
+        char Target[PATH_MAX];
+        const ssize_t Length = readlink(Name, Target, sizeof(Target) - 1);
+        if (Length <= 0)
+            return false;
+        Target[Length] = 0;
+        char* pSlash = strrchr(Name, '/');
+        const size_t Folder = Target[0] == '/' || !pSlash ? 0 : size_t(pSlash - Name) + 1;
+        if (Folder + size_t(Length) >= sizeof(Name))
+            return false;
+        memcpy(Name + Folder, Target, size_t(Length) + 1);
+    }
+    return false;
 }
 
 // Without open descriptors 0, 1 and 2 the next file opened would take one of them, and every
@@ -113,13 +141,14 @@ bool PlatformCheckOutputFile(const char* pPath, char* pError, unsigned ErrorSize
         close(Fd);
         return true;
     }
-    if (errno == ENOENT)
+    char Name[PATH_MAX];
+    if (errno == ENOENT && FindNameToCreate(pPath, Name))
     {
-        Fd = OpenWithoutWaiting(pPath, O_WRONLY | O_CREAT | O_EXCL);
+        Fd = OpenWithoutWaiting(Name, O_WRONLY | O_CREAT | O_EXCL);
         if (Fd >= 0)
         {
             close(Fd);
-            unlink(pPath);
+            unlink(Name);
             return true;
         }
     }
@@ -155,4 +184,36 @@ bool PlatformIsSameFile(const char* pPath1, const char* pPath2)
     struct stat Status1, Status2;
     return stat(pPath1, &Status1) == 0 && stat(pPath2, &Status2) == 0 && Status1.st_dev == Status2.st_dev &&
            Status1.st_ino == Status2.st_ino;
+}
+
+// A missing file is told by the folder it would be created in (its device and inode) and its name
+// there.
+static bool IsOneNameToCreate(const char* pPath1, const char* pPath2)
+{
+    char Name1[PATH_MAX], Name2[PATH_MAX];
+    if (!FindNameToCreate(pPath1, Name1) || !FindNameToCreate(pPath2, Name2))
+        return false;
+    char* pSlash1 = strrchr(Name1, '/');
+    char* pSlash2 = strrchr(Name2, '/');
+    const char* pLast1 = pSlash1 ? pSlash1 + 1 : Name1;
+    const char* pLast2 = pSlash2 ? pSlash2 + 1 : Name2;
+    if (strcmp(pLast1, pLast2) != 0)
+        return false;
+    if (pSlash1)
+        pSlash1[1] = 0;   // the folder with its slash: "/" stays the root
+    if (pSlash2)
+        pSlash2[1] = 0;
+    struct stat Folder1, Folder2;
+    return stat(pSlash1 ? Name1 : ".", &Folder1) == 0 && stat(pSlash2 ? Name2 : ".", &Folder2) == 0 &&
+           Folder1.st_dev == Folder2.st_dev && Folder1.st_ino == Folder2.st_ino;
+}
+
+bool PlatformIsOneOutput(const char* pPath1, const char* pPath2)
+{
+    struct stat Status1, Status2;
+    const bool Exists1 = stat(pPath1, &Status1) == 0;
+    const bool Exists2 = stat(pPath2, &Status2) == 0;
+    if (Exists1 && Exists2)
+        return Status1.st_dev == Status2.st_dev && Status1.st_ino == Status2.st_ino && !S_ISCHR(Status1.st_mode);
+    return !Exists1 && !Exists2 && IsOneNameToCreate(pPath1, pPath2);
 }

@@ -31,3 +31,6 @@ bool  PlatformWriteWholeFile(const char* pPath, const void* pBytes, size_t Size,
                              char* pError, unsigned ErrorSize);
 // true when both name one existing file (its device and inode)
 bool  PlatformIsSameFile(const char* pPath1, const char* pPath2);
+// true when writing both names would write one file: an existing one, or the one both would
+// create; a device never
+bool  PlatformIsOneOutput(const char* pPath1, const char* pPath2);

@@ -125,3 +125,23 @@ bool PlatformIsSameFile(const char* pPath1, const char* pPath2)
            Information1.nFileIndexHigh == Information2.nFileIndexHigh &&
            Information1.nFileIndexLow == Information2.nFileIndexLow;
 }
+
+// A file that does not exist yet is told by its full name, compared as the file system does,
+// without regard to case; a device (NUL, CON: full names under \\.\) is never one output.
+bool PlatformIsOneOutput(const char* pPath1, const char* pPath2)
+{
+    char Full1[MAX_PATH], Full2[MAX_PATH];
+    const DWORD Length1 = GetFullPathNameA(pPath1, MAX_PATH, Full1, nullptr);
+    const DWORD Length2 = GetFullPathNameA(pPath2, MAX_PATH, Full2, nullptr);
+    if (Length1 == 0 || Length1 >= MAX_PATH || Length2 == 0 || Length2 >= MAX_PATH ||
+        strncmp(Full1, "\\\\.\\", 4) == 0 || strncmp(Full2, "\\\\.\\", 4) == 0)
+        return false;
+    BY_HANDLE_FILE_INFORMATION Information1, Information2;
+    const bool Known1 = GetFileIdentity(pPath1, &Information1);
+    const bool Known2 = GetFileIdentity(pPath2, &Information2);
+    if (Known1 || Known2)
+        return Known1 && Known2 && Information1.dwVolumeSerialNumber == Information2.dwVolumeSerialNumber &&
+               Information1.nFileIndexHigh == Information2.nFileIndexHigh &&
+               Information1.nFileIndexLow == Information2.nFileIndexLow;
+    return _stricmp(Full1, Full2) == 0;
+}

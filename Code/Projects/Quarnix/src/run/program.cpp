@@ -217,6 +217,17 @@ static bool CheckNoSharedFile(char* pError, unsigned ErrorSize)
                          pInput, pOutput);
                 return false;
             }
+    // Two outputs in one file would overwrite each other (or interleave): refused the same way,
+    // whether the file exists already or both would create it.
+    const unsigned NumOutputs = unsigned(sizeof(Outputs) / sizeof(Outputs[0]));
+    for (unsigned i = 0; i < NumOutputs; ++i)
+        for (unsigned j = i + 1; j < NumOutputs; ++j)
+            if (Outputs[i] && Outputs[j] && PlatformIsOneOutput(Outputs[i], Outputs[j]))
+            {
+                snprintf(pError, ErrorSize, "'%s' and '%s' are one file, which this run would write twice; name another file",
+                         Outputs[i], Outputs[j]);
+                return false;
+            }
     return true;
 }
 

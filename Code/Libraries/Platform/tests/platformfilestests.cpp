@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,22 @@ TEST_F(PlatformFiles, ReadsOnlyRegularFiles)
         EXPECT_STREQ(Error, Case.m_Reason);
         EXPECT_EQ(errno == 0, Case.m_Opened) << Case.m_Path;
     }
+}
+
+// A regular file is read to its end, whatever size the file system gives it (0 for a file of
+// /proc), and still refused above the limit.
+TEST_F(PlatformFiles, ReadsToTheEnd)
+{
+    size_t Size = 0;
+    char Error[160] = "";
+    char* pBytes = PlatformReadWholeFile("/proc/self/status", 1 << 20, &Size, Error, sizeof(Error));
+    ASSERT_NE(pBytes, nullptr) << Error;
+    EXPECT_EQ(std::string(pBytes, 5), "Name:");
+    EXPECT_EQ(strlen(pBytes), Size);
+    EXPECT_NE(std::string(pBytes, Size).find("\nPid:"), std::string::npos);
+    delete[] pBytes;
+    EXPECT_EQ(PlatformReadWholeFile("/proc/self/status", 8, &Size, Error, sizeof(Error)), nullptr);
+    EXPECT_STREQ(Error, "it is too large (more than 8 bytes)");
 }
 
 // A stream opened on a FIFO with no writer reads as empty at once rather than waiting for one.

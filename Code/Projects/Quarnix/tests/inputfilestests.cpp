@@ -71,6 +71,17 @@ TEST_F(InputFilesTest, InputsThatAreNotRegularFilesAreRefused)
     }
 }
 
+// A file whose size the file system does not know (a file of /proc says 0) is read to its end: its
+// bytes are refused as the same bytes in a plain file are, not taken as an empty script.
+TEST_F(InputFilesTest, FilesAreReadToTheirEnd)
+{
+    EXPECT_EQ(Run("--frames 10 --keys /proc/self/status"), 2) << Output();
+    EXPECT_NE(Output().find("/proc/self/status:1: expected 'FRAME KEY STATE'"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("got 'Name:"), std::string::npos) << Output();
+    EXPECT_EQ(Run("--frames 10 --replay /proc/self/status"), 2) << Output();
+    EXPECT_NE(Output().find("/proc/self/status"), std::string::npos) << Output();
+}
+
 // A FIFO in place of a sound file plays as a sound that cannot be loaded, and the game goes on
 // exactly as with the real file missing; a FIFO as the debug log is passed over for standard error.
 // Neither holds the game.

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <new>
 
-// The bytes of an open regular file, at most Largest of them, plus a 0; null with a reason.
+// The bytes of an open regular file, at most Largest of them, plus a 0; null with a reason. The
+// size the file system gives is only where the reading starts: a file of /proc says 0 and holds
+// more, and a file that shrinks while it is read yields what it still holds.
 static char* ReadOpenFile(FILE* pFile, size_t Largest, size_t* pSize, char* pError, unsigned ErrorSize)
 {
     long Length = -1;
@@ -21,19 +23,38 @@ static char* ReadOpenFile(FILE* pFile, size_t Largest, size_t* pSize, char* pErr
         snprintf(pError, ErrorSize, "it is too large (%ld bytes; at most %zu)", Length, Largest);
         return nullptr;
     }
-    char* pBytes = new (std::nothrow) char[size_t(Length) + 1];
-    if (!pBytes)
+    size_t Capacity = size_t(Length) + 1;   // room for one byte more, which tells the end
+    size_t Read = 0;
+    char* pBytes = nullptr;
+    for (;;)
     {
-        snprintf(pError, ErrorSize, "there is no memory for its %ld bytes", Length);
-        return nullptr;
-    }
-    // A file that shrinks while it is read yields what it still holds.
-    const size_t Read = fread(pBytes, 1, size_t(Length), pFile);
-    if (ferror(pFile))
-    {
-        snprintf(pError, ErrorSize, "cannot read it: %s", strerror(errno));
+        char* pLarger = new (std::nothrow) char[Capacity + 1];
+        if (!pLarger)
+        {
+            snprintf(pError, ErrorSize, "there is no memory for its %zu bytes", Capacity);
+            delete[] pBytes;
+            return nullptr;
+        }
+        if (pBytes)
+            memcpy(pLarger, pBytes, Read);
         delete[] pBytes;
-        return nullptr;
+        pBytes = pLarger;
+        Read += fread(pBytes + Read, 1, Capacity - Read, pFile);
+        if (ferror(pFile))
+        {
+            snprintf(pError, ErrorSize, "cannot read it: %s", strerror(errno));
+            delete[] pBytes;
+            return nullptr;
+        }
+        if (Read < Capacity)
+            break;
+        if (Read > Largest)
+        {
+            snprintf(pError, ErrorSize, "it is too large (more than %zu bytes)", Largest);
+            delete[] pBytes;
+            return nullptr;
+        }
+        Capacity = Capacity * 2 < Largest + 1 ? Capacity * 2 : Largest + 1;
     }
     pBytes[Read] = 0;
     *pSize = Read;

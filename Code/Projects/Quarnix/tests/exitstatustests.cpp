@@ -79,3 +79,23 @@ TEST_F(ExitStatusTest, Version)
     ASSERT_EQ(Run("--help"), 0);
     EXPECT_NE(m_Output.find("--version"), std::string::npos) << m_Output;
 }
+
+// --help and --version whose text cannot be written report the failed write, with status 1.
+TEST_F(ExitStatusTest, PrintingToAFullDevice)
+{
+    const struct
+    {
+        const char* m_Option;
+        const char* m_Report;
+    } Cases[] = {
+        {"--help", "quarnix: cannot write the options: No space left on device\n"},
+        {"--version", "quarnix: cannot write the version: No space left on device\n"},
+    };
+    for (const auto& Case : Cases)
+    {
+        const std::string Command = "'" + m_Program + "' " + Case.m_Option + " > /dev/full 2> '" + PathOf("err.txt") + "'";
+        const int Status = std::system(Command.c_str());
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1) << Case.m_Option;
+        EXPECT_EQ(ReadFile(PathOf("err.txt")), Case.m_Report);
+    }
+}

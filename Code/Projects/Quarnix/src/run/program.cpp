@@ -24,6 +24,7 @@
 #include "screenfile.h"
 #include "statedump.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,7 @@ static IAudioSystem* CreateGameAudioSystem();
 static bool CheckNoSharedFile(char* pError, unsigned ErrorSize);
 static bool WriteOutputFiles();
 static void ReportError(const char* pFormat, ...);
+static int EndPrinting(const char* pWhat);
 
 // A headless run has no one to ask: failed checks take the answer QUARNIX_ASSERT_ANSWER names.
 static EMessageBoxResult AnswerHeadless(const char*, const char*)
@@ -75,12 +77,12 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     if (g_Options.m_Help)
     {
         PrintUsage("quarnix");
-        return EES_Success;
+        return EndPrinting("the options");
     }
     if (g_Options.m_Version)
     {
         printf("quarnix %s (%s, %s)\n", QUARNIX_VERSION, QUARNIX_BUILD_TYPE, QUARNIX_PLATFORM);
-        return EES_Success;
+        return EndPrinting("the version");
     }
     if (!CheckNoSharedFile(Error, sizeof(Error)))
     {
@@ -180,6 +182,15 @@ static void ReportError(const char* pFormat, ...)
     va_end(Arguments);
     strcat(Text, "\n");
     PlatformStandardError(Text);
+}
+
+// The status of a run that only prints: what standard output did not take is a failed write.
+static int EndPrinting(const char* pWhat)
+{
+    if (fflush(stdout) == 0 && !ferror(stdout))
+        return EES_Success;
+    ReportError("cannot write %s: %s", pWhat, strerror(errno));
+    return EES_Failure;
 }
 
 // The sound goes to the WAV file of --audio-wav, else to the sound device, or nowhere headless.

@@ -65,7 +65,8 @@ TEST(FileStream, WritesAndAppends)
     EXPECT_EQ(Scratch.ReadFile("out.txt"), "abc-42-tail");
 }
 
-// A transfer against the mode is reported at its own line; the C library then refuses it.
+// A transfer against the mode is reported at its own line and then transfers nothing: the file is
+// as it was and the stream goes on as if the transfer had not been asked for.
 TEST(FileStream, ModeChecks)
 {
     ScratchDirectory Scratch;
@@ -80,9 +81,12 @@ TEST(FileStream, ModeChecks)
     EXPECT_EQ(Scratch.ReadFile("in.txt"), "keep");
     {
         FileStream Writer(Scratch.Path("out.txt").c_str(), EFM_Write);
-        char Out[4];
+        char Out[4] = "";
+        EXPECT_EQ(Writer.PrintF("ab"), 1);
         EXPECT_EQ(Writer.Read(1, Out), 0);
+        EXPECT_EQ(Writer.PrintF("cd"), 1);
     }
+    EXPECT_EQ(Scratch.ReadFile("out.txt"), "abcd");
     // PrintF checks the mode, and so does the Write it makes.
     EXPECT_EQ(Capture.s_Standard, FileStreamReport(kWriteModes, "FileStream::Write", 51) +
                                       FileStreamReport(kWriteModes, "FileStream::PrintF", 58) +

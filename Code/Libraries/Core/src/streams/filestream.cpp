@@ -42,14 +42,14 @@ FileStream::~FileStream()
 int FileStream::Read(int NumBytes, void* pBuffer)
 {
     ASSERT(m_FileMode == EFM_Read);
-    const bool CanRead = m_TheFile && NumBytes >= 0;
+    const bool CanRead = m_TheFile && NumBytes >= 0 && m_FileMode == EFM_Read;
     return CanRead ? int(fread(pBuffer, size_t(NumBytes), 1, m_TheFile)) : 0;
 }
 
 int FileStream::Write(int NumBytes, const void* pBuffer)
 {
     ASSERT(m_FileMode == EFM_Write || m_FileMode == EFM_Append);
-    const bool CanWrite = m_TheFile && NumBytes >= 0;
+    const bool CanWrite = m_TheFile && NumBytes >= 0 && (m_FileMode == EFM_Write || m_FileMode == EFM_Append);
     return CanWrite ? int(fwrite(pBuffer, size_t(NumBytes), 1, m_TheFile)) : 0;
 }
 

@@ -2,8 +2,10 @@
 //
 // A file that cannot be opened is reported once at construction; the stream then has no file, and
 // every operation on it fails quietly: reads and writes return 0, positions are -1, the size is 0
-// and the stream is at its end. A negative byte count transfers nothing and returns 0. A check on
-// the mode that has been answered still lets the transfer be tried: the C library refuses it.
+// and the stream is at its end. A negative byte count transfers nothing and returns 0. A transfer
+// against the mode is reported by its check and then transfers nothing and returns 0, whatever the
+// answer: what the C library does with a read of a stream opened to write is its own (one appends
+// a zero byte to the file).
 #pragma once
 
 #include "idatastream.h"

@@ -9,7 +9,9 @@
 #include "programtest.h"
 #include "tmuxserver.h"
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -374,6 +376,36 @@ void WriteWithSteps(const std::string& From, const std::string& To, float Step)
 }
 
 } // namespace
+
+// Steps up to the longest a game can take play through with the world whole (no null position in
+// the state, no failed check); a longer one, up to the largest float, is refused before the first
+// frame, naming the frame.
+TEST_F(ReplayTest, StepsNoGameCouldTakeAreRefused)
+{
+    ASSERT_EQ(Run("--seed 3 --frames 300 --keys keys.txt --record game.qrp"), 0) << Output();
+    WriteWithSteps(PathOf("game.qrp"), PathOf("long.qrp"), kLongestReplayStep);
+    ASSERT_EQ(Run("--replay long.qrp --state state.json"), 0) << Output();
+    EXPECT_EQ(Output().find("Assertion failed"), std::string::npos) << Output();
+    EXPECT_EQ(ReadFile(PathOf("state.json")).find("[null"), std::string::npos) << ReadFile(PathOf("state.json"));
+
+    const std::string Good = ReadFile(PathOf("game.qrp"));
+    const size_t FirstFrame = kReplayHeaderFixedSize + uint8_t(Good[16]);
+    const size_t SecondFrame = FirstFrame + kReplayRecordFixedSize + (uint8_t(Good[FirstFrame + 4]) | uint8_t(Good[FirstFrame + 5]) << 8);
+    const float Steps[] = {std::nextafter(kLongestReplayStep, 1e9f), 1e30f, FLT_MAX};
+    for (float Step : Steps)
+    {
+        std::string Bytes = Good;
+        uint32_t Bits;
+        memcpy(&Bits, &Step, sizeof(Bits));
+        PutU32(&Bytes, SecondFrame, Bits);
+        Reseal(&Bytes);
+        WriteFile(PathOf("bad.qrp"), Bytes);
+        unlink(PathOf("state.json").c_str());
+        EXPECT_EQ(Run("--replay bad.qrp --state state.json"), 2) << Step;
+        EXPECT_NE(Output().find("frame 2 has a step of"), std::string::npos) << Output();
+        EXPECT_NE(access(PathOf("state.json").c_str(), F_OK), 0) << Step << ": a frame was played";
+    }
+}
 
 // In a terminal, a file whose steps are 1000 s each: Escape ends it at once and Ctrl+C ends the
 // program; left alone, four frames of it end by themselves after about three seconds, since no step

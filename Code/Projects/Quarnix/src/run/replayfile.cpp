@@ -311,6 +311,12 @@ bool ReplayReader::Parse(const unsigned char* pBytes, size_t Size, char* pError,
             snprintf(pError, ErrorSize, "the replay is damaged: frame %u has no valid frame step", Frames);
             return false;
         }
+        if (Step > kLongestReplayStep)
+        {
+            snprintf(pError, ErrorSize, "the replay is damaged: frame %u has a step of %g s, longer than any game takes (at most %g s)",
+                     Frames, double(Step), double(kLongestReplayStep));
+            return false;
+        }
         if (Count > 256 || FramesEnd - Cursor - kReplayRecordFixedSize < Count)
         {
             snprintf(pError, ErrorSize, "the replay is damaged: frame %u is cut off", Frames);

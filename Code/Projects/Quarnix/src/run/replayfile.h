@@ -13,7 +13,7 @@
 //   16       1     length V of the version text (1 to 255)
 //   17       V     the game's version text
 //   17 + V   ...   one record per frame, back to back:
-//                    4   the frame step in seconds (finite, 0 or more)
+//                    4   the frame step in seconds (0 to kLongestReplayStep)
 //                    2   number C of keys whose state changed
 //                    C   their virtual-key codes, strictly ascending
 //   end - 20 20    trailer:
@@ -41,6 +41,10 @@ const unsigned int kReplayFormatVersion = 1;
 const unsigned int kReplayHeaderFixedSize = 17;
 const unsigned int kReplayTrailerSize = 20;
 const unsigned int kReplayRecordFixedSize = 6;    // a frame record without its key codes
+// The longest frame step a recording may hold. A terminal game's frame lasts as long as the machine
+// took (a pause is no step), so the bound lies far above any stall; beyond it, steps no game takes
+// would carry the world out of the range of its floats.
+const float        kLongestReplayStep = 3600.0f;
 
 // The fixed part of a replay: who made it and how it starts.
 struct SReplayHeader

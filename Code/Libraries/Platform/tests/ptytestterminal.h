@@ -77,6 +77,18 @@ public:
         return true;
     }
 
+    // The child's next start gets the terminal on its standard descriptors only, in a session of
+    // its own without a controlling terminal (as a program that opens a pty for it may leave it):
+    // no SIGHUP comes when the terminal goes.
+    void StartWithoutControllingTerminal() { m_Controlling = false; }
+
+    // Closes the terminal's side, as a terminal emulator that goes away does; the child's side hangs up.
+    void HangUp()
+    {
+        CloseIfOpen(m_Master);
+        m_Master = -1;
+    }
+
     // Sends bytes as the terminal's keyboard would.
     void Send(const std::string& Bytes)
     {
@@ -144,7 +156,29 @@ private:
         winsize Size = {};
         Size.ws_row = 25;
         Size.ws_col = 80;
-        m_Pid = forkpty(&m_Master, nullptr, nullptr, &Size);
+        if (m_Controlling)
+        {
+            m_Pid = forkpty(&m_Master, nullptr, nullptr, &Size);
+        }
+        else
+        {
+            int Slave = -1;
+            if (openpty(&m_Master, &Slave, nullptr, nullptr, &Size) != 0)
+                return false;
+            m_Pid = fork();
+            if (m_Pid == 0)
+            {
+                setsid();
+                for (int Fd = 0; Fd <= 2; ++Fd)
+                    dup2(Slave, Fd);
+                close(Slave);
+                close(m_Master);
+            }
+            else
+            {
+                close(Slave);
+            }
+        }
         if (m_Pid == 0)
         {
             // the test terminal is no X window: the child must not read the keys of a real display
@@ -170,6 +204,7 @@ private:
 
     pid_t       m_Pid = -1;
     int         m_Master = -1;
+    bool        m_Controlling = true;   // the child's terminal is its controlling terminal
     std::string m_Output;
     size_t      m_Mark = 0;
 };

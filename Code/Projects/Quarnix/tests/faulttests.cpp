@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "programtest.h"
+#include "ptytestterminal.h"
 #include "tmuxserver.h"
 #include "replayfile.h"
 
@@ -282,6 +283,20 @@ TEST_F(TerminalFaultTest, EverySignalThatEndsTheProcessGivesTheTerminalBack)
         }
         ExpectEndedCleanly(Case.second);
     }
+}
+
+// A terminal that is not the game's controlling terminal sends no SIGHUP when it goes away: the
+// game sees it hang up (EIO on its writes and reads) and ends as SIGHUP would end it.
+TEST_F(FaultTest, TerminalThatHangsUpWithoutASignal)
+{
+    PtyTestTerminal Terminal;
+    Terminal.StartWithoutControllingTerminal();
+    ASSERT_TRUE(Terminal.StartProgram({m_Program, "--seed", "1"}, {"ALSOFT_DRIVERS=none-such"}, m_ProgramDirectory));
+    ASSERT_TRUE(Terminal.ReadUntil("Press Esc to end.")) << Terminal.GetOutput();
+    Terminal.HangUp();
+    const int Status = Terminal.WaitForExit(5000);
+    ASSERT_NE(Status, -1) << "the game outlived its terminal";
+    EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGHUP) << Status;
 }
 
 // A window too small from the very start asks to be made larger; at 80 x 25 the game appears.

@@ -1,6 +1,8 @@
 // keybytereader -- the terminal's input bytes, taken as they wait and never waited for.
 #include "keybytereader.h"
 
+#include "terminal.h"
+
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
@@ -35,6 +37,7 @@ void KeyByteReader::ReadWaiting(KeyInputParser& Parser, uint64_t NowUs, IKeyInpu
         if (Count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
         m_Open = false;   // end of input or a hung-up terminal: nothing more will come
+        TerminalNoteInputHungUp(m_Fd);
     }
 }
 

@@ -81,6 +81,10 @@ static bool FlushPending()
         return true;
     if (errno == EAGAIN || errno == EWOULDBLOCK)
         return false;
+    // A terminal that hung up without a SIGHUP (it was not the controlling terminal) takes no more
+    // input or output: the game ends as the signal would end it.
+    if (errno == EIO)
+        EndByHangUp();
     // The terminal is gone; what it missed no longer matters.
     Pending.Clear();
     return true;
@@ -242,6 +246,12 @@ void TerminalWrite(const char* pBytes, unsigned Count)
         return;
     g_Terminal.m_pPending->Append(pBytes, Count);
     FlushPending();
+}
+
+void TerminalNoteInputHungUp(int Fd)
+{
+    if (g_Terminal.m_Open && Fd == g_Terminal.m_InputFd)
+        EndByHangUp();
 }
 
 void TerminalSetInput(ITerminalInput* pInput)

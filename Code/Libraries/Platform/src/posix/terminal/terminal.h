@@ -13,8 +13,11 @@
 //                   bytes are still pending a present is skipped and the next one carries all
 //                   changes, so a slow terminal delays the picture by at most one frame and never
 //                   blocks the game.
-//   TerminalClose   gives the terminal back exactly, as do exit, SIGINT, SIGTERM, SIGHUP, SIGQUIT
-//                   and, as far as a handler can, SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT:
+//   TerminalClose   gives the terminal back exactly, as do exit, every signal whose default ends
+//                   the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, the real-time
+//                   signals and the rest; SIGPIPE and SIGXFSZ are ignored, so writes fail instead),
+//                   a terminal that hangs up (as SIGHUP) and, as far as a handler can, SIGSEGV,
+//                   SIGBUS, SIGFPE, SIGILL and SIGABRT:
 //                   the key input's give-back (keyboard protocol popped), paste and focus
 //                   reports off, colours reset, the game's screen cleared, auto-wrap on, cursor
 //                   shown, main screen, the window size of before when it was changed, and the
@@ -72,5 +75,8 @@ int      TerminalInputDescriptor();
 void     TerminalWrite(const char* pBytes, unsigned Count);
 // the key input told of the screen and the box's reads (null: none)
 void     TerminalSetInput(ITerminalInput* pInput);
+// input read from Fd hung up (EIO, POLLHUP, end of file): for the terminal's input, the end of the
+// process, as by SIGHUP
+void     TerminalNoteInputHungUp(int Fd);
 // sleeps until the timer count, or until input is waiting (true); only sleeps when not open
 bool     TerminalWaitForInput(uint64_t Counter);

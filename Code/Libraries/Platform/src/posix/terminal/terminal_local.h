@@ -86,6 +86,8 @@ void     GiveBackScreen();
 void     InstallSignalHandlers();
 // the handlers of before
 void     RestoreSignalHandlers();
+// a terminal that hung up ends the process as SIGHUP does
+void     EndByHangUp();
 
 //----------------------------------------------------------------------------------
 // terminal.cpp

@@ -201,6 +201,11 @@ static void OnTerminate(int Signal)
     DieBySignal(Signal);
 }
 
+void EndByHangUp()
+{
+    OnTerminate(SIGHUP);
+}
+
 static void OnStop(int)
 {
     const int SavedErrno = errno;

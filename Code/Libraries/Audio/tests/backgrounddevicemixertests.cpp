@@ -458,6 +458,26 @@ TEST(BackgroundDeviceMixer, WaitForOpeningsWaitsForTheAnswer)
     Answerer.join();
 }
 
+// A device that never answers holds the wait only for its bound (about a second): the process can
+// still end. The device answers afterwards, so that the mixer can be destroyed.
+TEST(BackgroundDeviceMixer, WaitForOpeningsGivesUpOnADeviceThatNeverAnswers)
+{
+    SDeviceLog Log;
+    std::promise<bool> Answer;
+    BackgroundDeviceMixer Mixer(new FakeDevice(Log, Answer.get_future().share()));
+    ASSERT_TRUE(Mixer.Init(4));
+    std::promise<void> Waited;
+    std::thread Waiter([&Waited]() {
+        BackgroundDeviceMixer::WaitForOpenings();
+        Waited.set_value();
+    });
+    EXPECT_EQ(Waited.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "the wait at exit waited for the device without a bound";
+    EXPECT_FALSE(Log.m_InitReturned);
+    Answer.set_value(false);
+    Waiter.join();
+}
+
 // A game that ends while its device is still opening (the game never destroys its mixer) waits for
 // the opening as it exits, and closes the device: the process ends cleanly, and OpenAL has no device
 // left open to complain about on standard error. The case runs this test program again as that game

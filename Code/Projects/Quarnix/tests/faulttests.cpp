@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -331,6 +332,26 @@ TEST_F(TerminalFaultTest, FileSizeLimitWhileTheDeviceOpens)
     usleep(500000);
     SendKeys("Escape");
     ExpectEndedCleanly(0);
+}
+
+// A sound device that never finishes opening (ALSA's default device writing to a FIFO that nothing
+// reads) holds the end of the game only briefly: Escape gives the terminal back and the game ends
+// with 0, leaving the device behind.
+TEST_F(TerminalFaultTest, DeviceThatNeverOpensDoesNotHoldTheEnd)
+{
+    const std::string Fifo = PathOf("device.fifo");
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0644), 0);
+    std::ofstream(PathOf(".asoundrc")) << "pcm.!default { type file; slave.pcm \"null\"; file \"" << Fifo
+                                       << "\"; format \"raw\" }\n";
+    std::ofstream(PathOf("alsoft.conf")) << "[general]\ndrivers = alsa\n[alsa]\ndevice = default\n";
+    Start(m_ProgramDirectory, "HOME='" + m_Directory + "' ALSOFT_CONF='" + PathOf("alsoft.conf") + "' ALSOFT_DRIVERS=alsa", "");
+    ASSERT_TRUE(WaitFor("Press Esc to end.")) << Capture();
+    SendKeys("Escape");
+    ExpectEndedCleanly(0);
+    // Whatever still waits for the FIFO gets its reader and is let go.
+    const int Reader = open(Fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    if (Reader >= 0)
+        close(Reader);
 }
 
 // No sound device: the game plays, nothing of the sound library reaches the screen, and the one

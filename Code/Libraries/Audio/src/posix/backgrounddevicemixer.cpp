@@ -9,6 +9,7 @@
 #include "voicetable.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,10 @@
 // knows of, and the libraries beneath are torn down after). Each opening counts itself from before
 // its worker starts until the device's Init has returned, and WaitForOpenings runs at exit. It is
 // registered again with every opening: handlers at exit run last registered first, so it runs before
-// any the device mixer registered when it was made.
+// any the device mixer registered when it was made. The wait has a bound: a device that has not
+// answered by then (a sound server that never answers, a device file nothing reads) is stuck where
+// it waits, and the process leaves without it.
+static const std::chrono::milliseconds kLongestOpeningWait(1000);
 static std::mutex s_OpeningLock;
 static std::condition_variable s_OpeningEnded;
 static int s_Openings = 0;
@@ -46,7 +50,7 @@ static void EndOpening()
 void BackgroundDeviceMixer::WaitForOpenings()
 {
     std::unique_lock<std::mutex> Lock(s_OpeningLock);
-    s_OpeningEnded.wait(Lock, []() { return s_Openings == 0; });
+    s_OpeningEnded.wait_for(Lock, kLongestOpeningWait, []() { return s_Openings == 0; });
 }
 
 // The handle in the mixer that plays of what a handle of this mixer names; 0 for none.

@@ -130,7 +130,7 @@ public:
     bool IsOpening() const;
     // the device opened and plays everything
     bool IsOnDevice() const;
-    // returns once no device is being opened; also run at exit
+    // returns once no device is being opened, or after a second of waiting; also run at exit
     static void WaitForOpenings();
 
 private:

@@ -83,15 +83,20 @@ TEST_F(X11KeyStateTest, TapsBetweenPolls)
     EXPECT_EQ(State.GetPressCount('W'), 1u);
 }
 
-// A display that stops answering reads as no key down.
+// A display that stops answering reads as no key down, and is found out at the next poll whether
+// or not the window has the focus (a lost display says it has none).
 TEST_F(X11KeyStateTest, UnreadableDisplay)
 {
-    X11KeyState State(new FakeKeymap(&m_Display));
-    m_Display.m_Down[kCodeW] = true;
-    m_Display.m_Readable = false;
-    State.Poll();
-    EXPECT_FALSE(State.IsDown('W'));
-    EXPECT_FALSE(State.IsReadable());
+    for (bool Focused : {true, false})
+    {
+        X11KeyState State(new FakeKeymap(&m_Display));
+        m_Display.m_Down[kCodeW] = true;
+        m_Display.m_Readable = false;
+        m_Display.m_Focused = Focused;
+        State.Poll();
+        EXPECT_FALSE(State.IsDown('W'));
+        EXPECT_FALSE(State.IsReadable()) << (Focused ? "focused" : "unfocused");
+    }
 }
 
 // A layout whose keysyms give no key of ours maps nothing.

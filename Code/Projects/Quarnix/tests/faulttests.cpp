@@ -8,6 +8,7 @@
 
 #include "programtest.h"
 #include "ptytestterminal.h"
+#include "testxserver.h"
 #include "tmuxserver.h"
 #include "replayfile.h"
 
@@ -352,6 +353,41 @@ TEST_F(TerminalFaultTest, DeviceThatNeverOpensDoesNotHoldTheEnd)
     const int Reader = open(Fifo.c_str(), O_RDONLY | O_NONBLOCK);
     if (Reader >= 0)
         close(Reader);
+}
+
+// The X11 key state over an X server of the test's own that dies, stops, or never answers: the
+// game starts, the terminal's own keys carry on (Escape ends the game with 0) and --state is
+// written.
+TEST_F(TerminalFaultTest, XServerThatDiesStopsOrNeverAnswers)
+{
+    if (!TestXServer::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed";
+    enum EFault
+    {
+        EF_Killed,
+        EF_Stopped,
+        EF_Silent
+    };
+    for (EFault Fault : {EF_Killed, EF_Stopped, EF_Silent})
+    {
+        SCOPED_TRACE(Fault == EF_Killed ? "killed" : Fault == EF_Stopped ? "stopped" : "never answers");
+        std::system(("rm -f '" + PathOf("after") + "' '" + PathOf("status") + "' '" + PathOf("state.json") + "'").c_str());
+        TestXServer Server;
+        SilentXDisplay Silent;
+        ASSERT_TRUE(Fault == EF_Silent ? Silent.Start() : Server.Start());
+        const std::string Display = Fault == EF_Silent ? Silent.GetDisplayName() : Server.GetDisplayName();
+        Start(m_ProgramDirectory, "ALSOFT_DRIVERS=none-such QUARNIX_KEYS=x11 DISPLAY=" + Display, "", 80, 25,
+              "--state '" + PathOf("state.json") + "'");
+        ASSERT_TRUE(WaitFor("Press Esc to end.", 15000)) << Capture();
+        if (Fault == EF_Killed)
+            Server.Kill();
+        else if (Fault == EF_Stopped)
+            Server.Stop();
+        usleep(300000);
+        SendKeys("Escape");
+        ExpectEndedCleanly(0);
+        EXPECT_NE(ReadFile(PathOf("state.json")).find("\"frame\""), std::string::npos) << "no state written";
+    }
 }
 
 // No sound device: the game plays, nothing of the sound library reaches the screen, and the one

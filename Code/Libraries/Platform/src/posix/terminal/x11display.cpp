@@ -1,188 +1,196 @@
-// x11display -- the X display the terminal's window lives on, reached through libX11 loaded at run time.
+// x11display -- the X display's connection on a thread of its own, asked with a bound.
 #include "x11display.h"
 
-#include <dlfcn.h>
+#include "x11connection.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <system_error>
 
 namespace
 {
 
-// The few Xlib types used here, as the X protocol defines them: resources are 32-bit ids carried
-// in unsigned longs, and the display and error event are used only through pointers.
-typedef unsigned long XId;
-typedef int (*XErrorHandlerFunction)(void* pDisplay, void* pErrorEvent);
-
-const XId kNone = 0;
-const XId kPointerRoot = 1;
-const XId kAnyPropertyType = 0;
-const XId kAtomWindow = 33;   // the predefined atom WINDOW
-const int kMaxAncestors = 64;
-
-// A display error (a window that went away between two calls) is ignored: the call fails and
-// the focus simply reads as not ours, where Xlib's own handler would end the program.
-int IgnoreError(void*, void*)
+enum EQuestion
 {
-    return 0;
-}
+    EQ_None,
+    EQ_Keys,
+    EQ_Keycode,
+    EQ_Focus,
+    EQ_Leave,   // close the connection and end the thread
+};
 
 } // namespace
 
-struct X11Display::SFunctions
+// What the caller and the connection's thread share; the thread keeps it alive as long as it runs,
+// so a caller that stopped waiting leaves it nothing to write into but this.
+struct X11Display::SShared
 {
-    void* (*m_OpenDisplay)(const char* pName);
-    int (*m_CloseDisplay)(void* pDisplay);
-    int (*m_QueryKeymap)(void* pDisplay, char Keys[32]);
-    unsigned char (*m_KeysymToKeycode)(void* pDisplay, XId Keysym);
-    int (*m_GetInputFocus)(void* pDisplay, XId* pFocus, int* pRevertTo);
-    int (*m_QueryTree)(void* pDisplay, XId Window, XId* pRoot, XId* pParent, XId** ppChildren, unsigned* pCount);
-    int (*m_QueryPointer)(void* pDisplay, XId Window, XId* pRoot, XId* pChild, int* pRootX, int* pRootY, int* pX,
-                          int* pY, unsigned* pMask);
-    int (*m_Free)(void* pData);
-    XId (*m_InternAtom)(void* pDisplay, const char* pName, int OnlyIfExists);
-    int (*m_GetWindowProperty)(void* pDisplay, XId Window, XId Property, long Offset, long Length, int Delete,
-                               XId Type, XId* pActualType, int* pActualFormat, unsigned long* pCount,
-                               unsigned long* pBytesAfter, unsigned char** ppData);
-    XId (*m_DefaultRootWindow)(void* pDisplay);
-    XErrorHandlerFunction (*m_SetErrorHandler)(XErrorHandlerFunction Handler);
+    std::mutex              m_Lock;
+    std::condition_variable m_Changed;
+    std::string             m_DisplayName;
+    bool                    m_HasDisplayName = false;
+    unsigned long           m_AskedWindow = 0;
+    bool                    m_OpenAnswered = false;
+    bool                    m_Opened = false;
+    bool                    m_Lost = false;          // the connection broke, or did not answer in time
+    int                     m_Question = EQ_None;    // asked and not answered yet
+    unsigned long           m_Window = 0;
+    unsigned char           m_Keys[kKeymapBytes] = {};
+    unsigned long           m_Keysym = 0;
+    unsigned                m_Keycode = 0;
+    bool                    m_Answer = false;
 };
 
-// Finds one function of the library; false when it is missing.
-template <typename TFunction>
-static bool Find(void* pLibrary, const char* pName, TFunction* pFunction)
+// The connection's thread: opens it, then answers one question at a time. A connection that breaks
+// comes back to the jump point, and the thread ends with the display lost.
+void X11Display::RunConnection(std::shared_ptr<SShared> pShared)
 {
-    *pFunction = reinterpret_cast<TFunction>(dlsym(pLibrary, pName));
-    return *pFunction != nullptr;
+    jmp_buf OnLoss;
+    if (setjmp(OnLoss) != 0)
+    {
+        X11Connection::JumpOnLoss(nullptr);
+        std::lock_guard<std::mutex> Lock(pShared->m_Lock);
+        pShared->m_Lost = true;
+        pShared->m_OpenAnswered = true;
+        pShared->m_Changed.notify_all();
+        return;
+    }
+    X11Connection::JumpOnLoss(&OnLoss);
+    X11Connection* pConnection =
+        X11Connection::Open(pShared->m_HasDisplayName ? pShared->m_DisplayName.c_str() : nullptr, pShared->m_AskedWindow);
+    {
+        std::lock_guard<std::mutex> Lock(pShared->m_Lock);
+        pShared->m_OpenAnswered = true;
+        pShared->m_Opened = pConnection != nullptr;
+        pShared->m_Window = pConnection ? pConnection->GetWindow() : 0;
+        pShared->m_Changed.notify_all();
+    }
+    while (pConnection)
+    {
+        int Question;
+        {
+            std::unique_lock<std::mutex> Lock(pShared->m_Lock);
+            pShared->m_Changed.wait(Lock, [&]() { return pShared->m_Question != EQ_None; });
+            Question = pShared->m_Question;
+        }
+        if (Question == EQ_Leave)
+            break;
+        // Asked outside the lock: the call may wait for the server, and the caller must not.
+        unsigned char Keys[kKeymapBytes] = {};
+        bool Answer = false;
+        unsigned Keycode = 0;
+        if (Question == EQ_Keys)
+            Answer = pConnection->QueryKeys(Keys);
+        else if (Question == EQ_Keycode)
+            Keycode = pConnection->KeysymToKeycode(pShared->m_Keysym);
+        else
+            Answer = pConnection->HasFocus();
+        std::lock_guard<std::mutex> Lock(pShared->m_Lock);
+        memcpy(pShared->m_Keys, Keys, sizeof(Keys));
+        pShared->m_Answer = Answer;
+        pShared->m_Keycode = Keycode;
+        pShared->m_Question = EQ_None;
+        pShared->m_Changed.notify_all();
+    }
+    X11Connection::JumpOnLoss(nullptr);
+    delete pConnection;
 }
 
 X11Display* X11Display::Open(const char* pDisplayName, unsigned long Window)
 {
-    void* pLibrary = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!pLibrary)
-        return nullptr;
-    SFunctions* pCalls = new SFunctions;
-    const bool Found = Find(pLibrary, "XOpenDisplay", &pCalls->m_OpenDisplay) &&
-                       Find(pLibrary, "XCloseDisplay", &pCalls->m_CloseDisplay) &&
-                       Find(pLibrary, "XQueryKeymap", &pCalls->m_QueryKeymap) &&
-                       Find(pLibrary, "XKeysymToKeycode", &pCalls->m_KeysymToKeycode) &&
-                       Find(pLibrary, "XGetInputFocus", &pCalls->m_GetInputFocus) &&
-                       Find(pLibrary, "XQueryTree", &pCalls->m_QueryTree) &&
-                       Find(pLibrary, "XQueryPointer", &pCalls->m_QueryPointer) &&
-                       Find(pLibrary, "XFree", &pCalls->m_Free) &&
-                       Find(pLibrary, "XInternAtom", &pCalls->m_InternAtom) &&
-                       Find(pLibrary, "XGetWindowProperty", &pCalls->m_GetWindowProperty) &&
-                       Find(pLibrary, "XDefaultRootWindow", &pCalls->m_DefaultRootWindow) &&
-                       Find(pLibrary, "XSetErrorHandler", &pCalls->m_SetErrorHandler);
-    void* pDisplay = Found ? pCalls->m_OpenDisplay(pDisplayName) : nullptr;
-    if (!pDisplay)
+    std::shared_ptr<SShared> pShared = std::make_shared<SShared>();
+    pShared->m_HasDisplayName = pDisplayName != nullptr;
+    pShared->m_DisplayName = pDisplayName ? pDisplayName : "";
+    pShared->m_AskedWindow = Window;
+    std::thread Thread;
+    try
     {
-        delete pCalls;
-        dlclose(pLibrary);
+        Thread = std::thread(&X11Display::RunConnection, pShared);
+    }
+    catch (const std::system_error&)
+    {
+        return nullptr;   // no thread, no display: the terminal's keys do
+    }
+    std::unique_lock<std::mutex> Lock(pShared->m_Lock);
+    const bool Answered = pShared->m_Changed.wait_for(Lock, std::chrono::milliseconds(kOpenWaitMs),
+                                                      [&]() { return pShared->m_OpenAnswered; });
+    if (!Answered || !pShared->m_Opened || pShared->m_Lost)
+    {
+        pShared->m_Lost = true;
+        Lock.unlock();
+        if (Answered)
+            Thread.join();
+        else
+            Thread.detach();   // still waiting for the server; it has its share of the state
         return nullptr;
     }
-    pCalls->m_SetErrorHandler(IgnoreError);
-
     X11Display* pResult = new X11Display;
-    pResult->m_pLibrary = pLibrary;
-    pResult->m_pDisplay = pDisplay;
-    pResult->m_pCalls = pCalls;
-    pResult->m_Root = pCalls->m_DefaultRootWindow(pDisplay);
-    pResult->m_Window = Window ? Window : pResult->FindActiveWindow();
+    pResult->m_pShared = pShared;
+    pResult->m_Window = pShared->m_Window;
+    Lock.unlock();
+    pResult->m_Thread = std::move(Thread);
     return pResult;
 }
 
 X11Display::~X11Display()
 {
-    m_pCalls->m_CloseDisplay(m_pDisplay);
-    delete m_pCalls;
-    dlclose(m_pLibrary);
+    {
+        std::lock_guard<std::mutex> Lock(m_pShared->m_Lock);
+        if (!m_pShared->m_Lost)
+        {
+            m_pShared->m_Question = EQ_Leave;
+            m_pShared->m_Changed.notify_all();
+        }
+    }
+    if (m_pShared->m_Lost)
+        m_Thread.detach();
+    else
+        m_Thread.join();
+}
+
+bool X11Display::Ask(int Question)
+{
+    std::unique_lock<std::mutex> Lock(m_pShared->m_Lock);
+    if (m_pShared->m_Lost)
+        return false;
+    m_pShared->m_Question = Question;
+    m_pShared->m_Changed.notify_all();
+    const bool Answered = m_pShared->m_Changed.wait_for(Lock, std::chrono::milliseconds(kAnswerWaitMs), [&]() {
+        return m_pShared->m_Question == EQ_None || m_pShared->m_Lost;
+    });
+    if (!Answered)
+        m_pShared->m_Lost = true;
+    return !m_pShared->m_Lost;
 }
 
 bool X11Display::QueryKeys(unsigned char Keys[kKeymapBytes])
 {
-    return m_pCalls->m_QueryKeymap(m_pDisplay, reinterpret_cast<char*>(Keys)) != 0;
+    if (!Ask(EQ_Keys))
+        return false;
+    std::lock_guard<std::mutex> Lock(m_pShared->m_Lock);
+    memcpy(Keys, m_pShared->m_Keys, kKeymapBytes);
+    return m_pShared->m_Answer;
 }
 
 unsigned X11Display::KeysymToKeycode(unsigned long Keysym)
 {
-    return m_pCalls->m_KeysymToKeycode(m_pDisplay, Keysym);
-}
-
-// The window with the focus: the display's focus window, or the top window under the pointer when
-// the focus follows the pointer.
-unsigned long X11Display::ReadFocus()
-{
-    XId Focus = kNone;
-    int RevertTo = 0;
-    m_pCalls->m_GetInputFocus(m_pDisplay, &Focus, &RevertTo);
-    if (Focus != kPointerRoot)
-        return Focus;
-    XId PointerRoot = kNone, Child = kNone;
-    int RootX = 0, RootY = 0, X = 0, Y = 0;
-    unsigned Mask = 0;
-    if (!m_pCalls->m_QueryPointer(m_pDisplay, m_Root, &PointerRoot, &Child, &RootX, &RootY, &X, &Y, &Mask))
-        return kNone;
-    return Child;
+    {
+        std::lock_guard<std::mutex> Lock(m_pShared->m_Lock);
+        m_pShared->m_Keysym = Keysym;
+    }
+    if (!Ask(EQ_Keycode))
+        return 0;
+    std::lock_guard<std::mutex> Lock(m_pShared->m_Lock);
+    return m_pShared->m_Keycode;
 }
 
 bool X11Display::HasFocus()
 {
-    if (!m_Window)
-        return true;   // no window known (asked for by the setting): trust the caller
-    const XId Focus = ReadFocus();
-    if (Focus == m_LastFocus && Focus != kNone)
-        return m_LastAnswer;
-    m_LastFocus = Focus;
-    m_LastAnswer = Focus != kNone && Focus != m_Root &&
-                   (IsAncestorOrSelf(Focus, m_Window) || IsAncestorOrSelf(m_Window, Focus));
-    return m_LastAnswer;
-}
-
-unsigned long X11Display::GetParent(unsigned long Window)
-{
-    XId Root = kNone, Parent = kNone;
-    XId* pChildren = nullptr;
-    unsigned Count = 0;
-    if (!m_pCalls->m_QueryTree(m_pDisplay, Window, &Root, &Parent, &pChildren, &Count))
-        return kNone;
-    if (pChildren)
-        m_pCalls->m_Free(pChildren);
-    return Parent;
-}
-
-// True when Ancestor is Window or lies above it (the root itself is never counted).
-bool X11Display::IsAncestorOrSelf(unsigned long Ancestor, unsigned long Window)
-{
-    for (int Depth = 0; Depth < kMaxAncestors && Window != kNone && Window != m_Root; ++Depth)
-    {
-        if (Window == Ancestor)
-            return true;
-        Window = GetParent(Window);
-    }
-    return false;
-}
-
-// The active window as the window manager names it, else the focus window: the terminal the
-// command was just typed into.
-unsigned long X11Display::FindActiveWindow()
-{
-    const XId Active = m_pCalls->m_InternAtom(m_pDisplay, "_NET_ACTIVE_WINDOW", 1);
-    if (Active != kNone)
-    {
-        XId Type = kNone;
-        int Format = 0;
-        unsigned long Count = 0, After = 0;
-        unsigned char* pData = nullptr;
-        XId Window = kNone;
-        if (m_pCalls->m_GetWindowProperty(m_pDisplay, m_Root, Active, 0, 1, 0, kAnyPropertyType, &Type, &Format,
-                                          &Count, &After, &pData) == 0 &&
-            pData)
-        {
-            if (Type == kAtomWindow && Format == 32 && Count == 1)
-                Window = *reinterpret_cast<XId*>(pData);   // format 32 data come as longs
-            m_pCalls->m_Free(pData);
-        }
-        if (Window != kNone)
-            return Window;
-    }
-    const XId Focus = ReadFocus();
-    return Focus == m_Root ? kNone : Focus;
+    if (!Ask(EQ_Focus))
+        return false;
+    std::lock_guard<std::mutex> Lock(m_pShared->m_Lock);
+    return m_pShared->m_Answer;
 }

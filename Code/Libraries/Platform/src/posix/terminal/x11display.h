@@ -1,12 +1,12 @@
-// x11display -- the X display the terminal's window lives on, reached through libX11 loaded at run
-// time, answering the X11 key state's questions (keymap, keysyms, focus).
+// x11display -- the X display the terminal's window lives on, answering the X11 key state's
+// questions (keymap, keysyms, focus) within a bound, whatever the server does.
 //
-// libX11 is opened with dlopen, so the game needs no X library where there is no X. The terminal's
-// window is WINDOWID when the terminal sets it, else the window that is active when the game starts
-// (the terminal the command was typed into). The window has the focus when the display's focus
-// window (or, with the focus following the pointer, the top window under the pointer) is that
-// window, one of its ancestors or one of its descendants. Errors of the display (a window gone) are
-// ignored rather than ending the program.
+// The connection (x11connection.h) lives on a thread of its own, which makes every call; a
+// question waits for its answer at most kAnswerWaitMs, and opening at most kOpenWaitMs. A server
+// that dies, stops or never answers loses the display for good: the question that found it out
+// and every one after it fail at once (QueryKeys false, no focus, no keycode), so the key state
+// drops the display and the terminal's own keys carry on. The thread is then left where it waits,
+// with the connection, and ends by itself if the server ever answers or goes.
 //
 // Use it only on a local X display: over ssh the display is the client's, and a Wayland terminal's
 // keys never reach X at all.
@@ -14,10 +14,16 @@
 
 #include "x11keystate.h"
 
+#include <memory>
+#include <thread>
+
 class X11Display : public IX11Keymap
 {
 public:
-    // null when libX11 or the display cannot be had; Window 0: the active window
+    static constexpr int kOpenWaitMs = 1000;    // the longest opening waits for the server
+    static constexpr int kAnswerWaitMs = 500;   // the longest a question waits for its answer
+
+    // null when libX11 or the display cannot be had in time; Window 0: the active window
     static X11Display* Open(const char* pDisplayName, unsigned long Window);
 
     ~X11Display() override;
@@ -29,22 +35,16 @@ public:
     unsigned long GetWindow() const { return m_Window; }
 
 private:
-    struct SFunctions;
+    struct SShared;
 
     X11Display() {}
     X11Display(const X11Display&) = delete;
     X11Display& operator=(const X11Display&) = delete;
 
-    unsigned long FindActiveWindow();
-    unsigned long ReadFocus();
-    unsigned long GetParent(unsigned long Window);
-    bool          IsAncestorOrSelf(unsigned long Ancestor, unsigned long Window);
+    static void RunConnection(std::shared_ptr<SShared> pShared);   // the connection's thread
+    bool Ask(int Question);   // the connection's thread answers, in time; false once the display is lost
 
-    void*         m_pLibrary = nullptr;
-    void*         m_pDisplay = nullptr;
-    SFunctions*   m_pCalls = nullptr;
-    unsigned long m_Root = 0;
-    unsigned long m_Window = 0;
-    unsigned long m_LastFocus = 0;      // the focus window the cached answer is for
-    bool          m_LastAnswer = false;
+    std::shared_ptr<SShared> m_pShared;
+    std::thread              m_Thread;
+    unsigned long            m_Window = 0;
 };

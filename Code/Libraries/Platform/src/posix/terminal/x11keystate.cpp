@@ -71,7 +71,8 @@ void X11KeyState::Poll()
     std::memcpy(m_DownBefore, m_Down, sizeof(m_Down));
     unsigned char Keys[IX11Keymap::kKeymapBytes] = {};
     m_Focused = m_pKeymap->HasFocus();
-    if (m_Focused && !m_pKeymap->QueryKeys(Keys))
+    // Asked whatever the focus, so that a display that stopped answering is noticed at once.
+    if (!m_pKeymap->QueryKeys(Keys))
     {
         m_Readable = false;
         std::memset(Keys, 0, sizeof(Keys));

@@ -43,7 +43,8 @@ static const int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGTSTP, SI
 };
 static const int kSignalCount = int(sizeof(kSignals) / sizeof(kSignals[0]));
 #ifdef SIGRTMIN
-static const int kMostRealTimeSignals = 64;   // SIGRTMIN to SIGRTMAX; their number is known only at run time
+// SIGRTMIN to SIGRTMAX: their number is known only at run time.
+static const int kMostRealTimeSignals = 64;
 #else
 static const int kMostRealTimeSignals = 0;
 #endif
@@ -293,7 +294,10 @@ void InstallSignalHandlers()
             InstallHandler(Signal, OnTerminate, SA_ONSTACK | SA_RESETHAND, &s_PreviousActions[i]);
     }
     for (int i = 0; i < CountRealTimeSignals(); ++i)
-        InstallHandler(FirstRealTimeSignal() + i, OnTerminate, SA_ONSTACK | SA_RESETHAND, &s_PreviousRealTimeActions[i]);
+    {
+        InstallHandler(FirstRealTimeSignal() + i, OnTerminate, SA_ONSTACK | SA_RESETHAND,
+                       &s_PreviousRealTimeActions[i]);
+    }
 }
 
 void RestoreSignalHandlers()

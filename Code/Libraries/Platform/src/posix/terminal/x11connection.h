@@ -22,15 +22,17 @@
 class X11Connection
 {
 public:
-    static X11Connection* Open(const char* pDisplayName, unsigned long Window);   // null when libX11 or the display cannot be had; Window 0: the active window
-    static void JumpOnLoss(jmp_buf* pJump);                                        // where this thread goes when its connection breaks; null: nowhere
+    // Null when libX11 or the display cannot be had; Window 0: the active window.
+    static X11Connection* Open(const char* pDisplayName, unsigned long Window);
+    // Where this thread goes when its connection breaks; null: nowhere.
+    static void JumpOnLoss(jmp_buf* pJump);
 
     ~X11Connection();
 
-    bool          QueryKeys(unsigned char Keys[IX11Keymap::kKeymapBytes]);   // the bits of the keys down now
-    unsigned      KeysymToKeycode(unsigned long Keysym);                     // the keycode that gives the keysym, 0 when none
-    bool          HasFocus();                                                // the terminal's window has the focus
-    unsigned long GetWindow() const { return m_Window; }                     // the terminal's window, 0 when none was found
+    bool          QueryKeys(unsigned char Keys[IX11Keymap::kKeymapBytes]);   // the keys down now
+    unsigned      KeysymToKeycode(unsigned long Keysym);   // the key that gives the keysym, 0: none
+    bool          HasFocus();                              // the terminal's window has the focus
+    unsigned long GetWindow() const { return m_Window; }   // the terminal's window, 0: none found
 
 private:
     struct SFunctions;

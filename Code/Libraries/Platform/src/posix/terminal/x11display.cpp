@@ -35,7 +35,7 @@ struct X11Display::SShared
     unsigned long           m_AskedWindow = 0;
     bool                    m_OpenAnswered = false;
     bool                    m_Opened = false;
-    bool                    m_Lost = false;          // the connection broke, or did not answer in time
+    bool                    m_Lost = false;          // it broke, or did not answer in time
     int                     m_Question = EQ_None;    // asked and not answered yet
     unsigned long           m_Window = 0;
     unsigned char           m_Keys[kKeymapBytes] = {};
@@ -59,8 +59,8 @@ void X11Display::RunConnection(std::shared_ptr<SShared> pShared)
         return;
     }
     X11Connection::JumpOnLoss(&OnLoss);
-    X11Connection* pConnection =
-        X11Connection::Open(pShared->m_HasDisplayName ? pShared->m_DisplayName.c_str() : nullptr, pShared->m_AskedWindow);
+    const char* pName = pShared->m_HasDisplayName ? pShared->m_DisplayName.c_str() : nullptr;
+    X11Connection* pConnection = X11Connection::Open(pName, pShared->m_AskedWindow);
     {
         std::lock_guard<std::mutex> Lock(pShared->m_Lock);
         pShared->m_OpenAnswered = true;
@@ -158,9 +158,9 @@ bool X11Display::Ask(int Question)
         return false;
     m_pShared->m_Question = Question;
     m_pShared->m_Changed.notify_all();
-    const bool Answered = m_pShared->m_Changed.wait_for(Lock, std::chrono::milliseconds(kAnswerWaitMs), [&]() {
-        return m_pShared->m_Question == EQ_None || m_pShared->m_Lost;
-    });
+    const auto Bound = std::chrono::milliseconds(kAnswerWaitMs);
+    const bool Answered = m_pShared->m_Changed.wait_for(
+        Lock, Bound, [&]() { return m_pShared->m_Question == EQ_None || m_pShared->m_Lost; });
     if (!Answered)
         m_pShared->m_Lost = true;
     return !m_pShared->m_Lost;

@@ -31,8 +31,7 @@ public:
     bool     QueryKeys(unsigned char Keys[kKeymapBytes]) override;
     unsigned KeysymToKeycode(unsigned long Keysym) override;
     bool     HasFocus() override;
-    // the terminal's window, 0 when none was found
-    unsigned long GetWindow() const { return m_Window; }
+    unsigned long GetWindow() const { return m_Window; }   // the terminal's window, 0: none found
 
 private:
     struct SShared;
@@ -42,7 +41,7 @@ private:
     X11Display& operator=(const X11Display&) = delete;
 
     static void RunConnection(std::shared_ptr<SShared> pShared);   // the connection's thread
-    bool Ask(int Question);   // the connection's thread answers, in time; false once the display is lost
+    bool Ask(int Question);   // answered in time by the connection's thread; false once lost
 
     std::shared_ptr<SShared> m_pShared;
     std::thread              m_Thread;

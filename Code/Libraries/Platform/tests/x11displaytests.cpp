@@ -71,6 +71,17 @@ TEST_F(X11DisplayTest, ServerKilled)
     ExpectLost(*pDisplay);
 }
 
+// The server killed and the display closed before any question found it out: closing meets the
+// broken connection, and the process still goes on.
+TEST_F(X11DisplayTest, ServerKilledBeforeTheDisplayCloses)
+{
+    std::unique_ptr<X11Display> pDisplay(OpenServer());
+    ASSERT_NE(pDisplay, nullptr);
+    m_Server.Kill();
+    pDisplay.reset();
+    SUCCEED();
+}
+
 // The server stopped: the question waits its bound and fails, and the display stays lost after the
 // server answers again.
 TEST_F(X11DisplayTest, ServerStopped)

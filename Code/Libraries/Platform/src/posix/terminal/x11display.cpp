@@ -95,8 +95,9 @@ void X11Display::RunConnection(std::shared_ptr<SShared> pShared)
         pShared->m_Question = EQ_None;
         pShared->m_Changed.notify_all();
     }
-    X11Connection::JumpOnLoss(nullptr);
+    // Closing talks to the server too: a server gone by now comes back to the jump point as well.
     delete pConnection;
+    X11Connection::JumpOnLoss(nullptr);
 }
 
 X11Display* X11Display::Open(const char* pDisplayName, unsigned long Window)

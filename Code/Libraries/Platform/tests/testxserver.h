@@ -1,12 +1,12 @@
 // testxserver -- X displays of a test's own: an Xvfb server the test can kill or stop, and a
 // display whose socket takes connections and never answers.
 //
-// Both take the first display number from 90 up whose socket is free, so that no real display of
-// the machine is touched. Either is ended with the test.
+// Neither touches a display another program holds. Either is ended with the test.
 #pragma once
 
 #include <csignal>
-#include <cstddef>
+#include <fcntl.h>
+#include <poll.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,26 +22,10 @@ inline std::string XSocketPath(int Number)
     return "/tmp/.X11-unix/X" + std::to_string(Number);
 }
 
-// A display number whose socket (in the file system and in the abstract namespace) nothing holds.
-inline int FindFreeXDisplay()
+// The lock file an X server of display Number holds.
+inline std::string XLockPath(int Number)
 {
-    for (int Number = 90; Number < 200; ++Number)
-    {
-        if (access(XSocketPath(Number).c_str(), F_OK) == 0 ||
-            access(("/tmp/.X" + std::to_string(Number) + "-lock").c_str(), F_OK) == 0)
-            continue;
-        const int Probe = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un Address = {};
-        Address.sun_family = AF_UNIX;
-        const std::string Name = XSocketPath(Number);
-        memcpy(Address.sun_path + 1, Name.data(), Name.size());
-        const socklen_t Length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + Name.size());
-        const bool Taken = connect(Probe, reinterpret_cast<sockaddr*>(&Address), Length) == 0;
-        close(Probe);
-        if (!Taken)
-            return Number;
-    }
-    return -1;
+    return "/tmp/.X" + std::to_string(Number) + "-lock";
 }
 
 // An Xvfb of the test's own; killed at the end of the test if still there.
@@ -52,27 +36,34 @@ public:
 
     ~TestXServer() { Kill(); }
 
-    // Starts the server and waits (up to ten seconds) until it takes connections; false when it did not.
+    // Starts the server and waits (up to ten seconds) until it takes connections; false when it did
+    // not. The server picks a free display itself and names it on a pipe (-displayfd), so tests that
+    // run at once never meet on one number.
     bool Start()
     {
-        m_Number = FindFreeXDisplay();
-        if (m_Number < 0)
+        int Pipe[2];
+        if (pipe(Pipe) != 0)
             return false;
         m_Pid = fork();
         if (m_Pid == 0)
         {
-            const std::string Display = ":" + std::to_string(m_Number);
-            execlp("Xvfb", "Xvfb", Display.c_str(), "-nolisten", "tcp", "-screen", "0", "320x240x24",
-                   static_cast<char*>(nullptr));
+            close(Pipe[0]);
+            const std::string Fd = std::to_string(Pipe[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                   "320x240x24", static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int Waited = 0; m_Pid > 0 && Waited < 10000; Waited += 20)
-        {
-            if (access(XSocketPath(m_Number).c_str(), F_OK) == 0)
-                return true;
-            usleep(20000);
-        }
-        return false;
+        close(Pipe[1]);
+        std::string Line;
+        pollfd Wait = {Pipe[0], POLLIN, 0};
+        char Byte = 0;
+        while (m_Pid > 0 && poll(&Wait, 1, 10000) == 1 && read(Pipe[0], &Byte, 1) == 1 && Byte != '\n')
+            Line += Byte;
+        close(Pipe[0]);
+        if (Byte != '\n' || Line.empty())
+            return false;
+        m_Number = std::atoi(Line.c_str());
+        return true;
     }
 
     std::string GetDisplayName() const { return ":" + std::to_string(m_Number); }   // DISPLAY for it
@@ -89,8 +80,10 @@ public:
         kill(m_Pid, SIGKILL);
         waitpid(m_Pid, nullptr, 0);
         m_Pid = -1;
+        if (m_Number < 0)
+            return;
         unlink(XSocketPath(m_Number).c_str());
-        unlink(("/tmp/.X" + std::to_string(m_Number) + "-lock").c_str());
+        unlink(XLockPath(m_Number).c_str());
     }
 
 private:
@@ -98,31 +91,49 @@ private:
     int   m_Number = -1;
 };
 
-// A display whose socket takes connections (the kernel queues them) and never answers one.
+// A display whose socket takes connections (the kernel queues them) and never answers one. It
+// claims its number with the lock file an X server takes (created exclusively), so neither an X
+// server nor another test takes the same number meanwhile.
 class SilentXDisplay
 {
 public:
     ~SilentXDisplay()
     {
         if (m_Socket >= 0)
-        {
             close(m_Socket);
+        if (m_Number >= 0)
+        {
             unlink(XSocketPath(m_Number).c_str());
+            unlink(XLockPath(m_Number).c_str());
         }
     }
 
     // False when no socket could be made.
     bool Start()
     {
-        m_Number = FindFreeXDisplay();
         mkdir("/tmp/.X11-unix", 01777);
+        for (int Number = 90; Number < 200 && m_Number < 0; ++Number)
+        {
+            const int Lock = open(XLockPath(Number).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+            if (Lock < 0)
+                continue;
+            const std::string Pid = std::to_string(getpid()) + "\n";
+            const bool Written = write(Lock, Pid.data(), Pid.size()) == ssize_t(Pid.size());
+            close(Lock);
+            if (Written && access(XSocketPath(Number).c_str(), F_OK) != 0)
+                m_Number = Number;
+            else
+                unlink(XLockPath(Number).c_str());
+        }
+        if (m_Number < 0)
+            return false;
         m_Socket = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un Address = {};
         Address.sun_family = AF_UNIX;
         const std::string Path = XSocketPath(m_Number);
         memcpy(Address.sun_path, Path.c_str(), Path.size() + 1);
-        return m_Number >= 0 && m_Socket >= 0 &&
-               bind(m_Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0 && listen(m_Socket, 8) == 0;
+        return m_Socket >= 0 && bind(m_Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0 &&
+               listen(m_Socket, 8) == 0;
     }
 
     std::string GetDisplayName() const { return ":" + std::to_string(m_Number); }   // DISPLAY for it

@@ -1,8 +1,11 @@
-// makemanual -- writes the manual page: the hand-written page with its OPTIONS, ENVIRONMENT and
-// EXIT STATUS lists made from the tables --help prints (options.h), so the two never drift apart.
+// makemanual -- writes the manual page: the hand-written page with its CONTROLS, OPTIONS,
+// ENVIRONMENT and EXIT STATUS lists made from the tables --help and --help-all print (options.h),
+// so they never drift apart. The page lists every row of the platform it is built for, the
+// player's and the engineer's.
 //
 // Usage: makemanual TEMPLATE OUTPUT. Every line of TEMPLATE is copied, except the lines
-// "%%OPTIONS%%", "%%ENVIRONMENT%%" and "%%EXIT STATUS%%", which become the lists in man format.
+// "%%CONTROLS%%", "%%OPTIONS%%", "%%ENVIRONMENT%%" and "%%EXIT STATUS%%", which become the lists
+// in man format.
 #include "options.h"
 
 #include <cstdio>
@@ -34,11 +37,28 @@ static void PutSentence(FILE* pOut, const char* pText)
     fputs(".\n", pOut);
 }
 
+static void PutControls(FILE* pOut)
+{
+    for (unsigned i = 0; i < kNumControlDefs; ++i)
+    {
+        const SControlDef& Def = kControlDefs[i];
+        if (!(Def.m_Platforms & kThisPlatform))
+            continue;
+        fputs(".TP\n.B ", pOut);
+        PutText(pOut, Def.m_Keys);
+        fputc('\n', pOut);
+        PutText(pOut, Def.m_Action);
+        fputc('\n', pOut);
+    }
+}
+
 static void PutOptions(FILE* pOut)
 {
     for (unsigned i = 0; i < kNumOptionDefs; ++i)
     {
         const SOptionDef& Def = kOptionDefs[i];
+        if (!(Def.m_Platforms & kThisPlatform))
+            continue;
         fputs(".TP\n\\fB", pOut);
         PutText(pOut, Def.m_Name);
         fputs("\\fR", pOut);
@@ -58,6 +78,8 @@ static void PutEnvironment(FILE* pOut)
     for (unsigned i = 0; i < kNumEnvironmentDefs; ++i)
     {
         const SEnvironmentDef& Def = kEnvironmentDefs[i];
+        if (!(Def.m_Platforms & kThisPlatform))
+            continue;
         fputs(".TP\n\\fB", pOut);
         PutText(pOut, Def.m_Name);
         fputs("\\fR=\\fI", pOut);
@@ -100,7 +122,9 @@ int main(int ArgumentCount, char** ppArguments)
     char Line[4096];
     while (fgets(Line, sizeof(Line), pIn))
     {
-        if (strcmp(Line, "%%OPTIONS%%\n") == 0)
+        if (strcmp(Line, "%%CONTROLS%%\n") == 0)
+            PutControls(pOut);
+        else if (strcmp(Line, "%%OPTIONS%%\n") == 0)
             PutOptions(pOut);
         else if (strcmp(Line, "%%ENVIRONMENT%%\n") == 0)
             PutEnvironment(pOut);

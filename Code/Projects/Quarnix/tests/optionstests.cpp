@@ -116,3 +116,58 @@ TEST(Options, ChoosesFrameRateCap)
         EXPECT_EQ(FrameRateCap(Parsed.m_Options), Case.m_Cap) << testing::PrintToString(Case.m_Arguments);
     }
 }
+
+// Every platform lists each option and setting once at most, and the Windows console lists none of
+// the terminal's own ways of reading keys.
+TEST(Options, ListsEachRowOncePerPlatform)
+{
+    for (unsigned Platform : {unsigned(EPS_Posix), unsigned(EPS_Windows), unsigned(EPS_Browser)})
+    {
+        std::vector<std::string> Names;
+        for (unsigned i = 0; i < kNumOptionDefs; ++i)
+            if (kOptionDefs[i].m_Platforms & Platform)
+                Names.push_back(kOptionDefs[i].m_Name);
+        for (unsigned i = 0; i < kNumEnvironmentDefs; ++i)
+        {
+            const SEnvironmentDef& Def = kEnvironmentDefs[i];
+            if (!(Def.m_Platforms & Platform))
+                continue;
+            Names.push_back(Def.m_Name);
+            if (Platform == EPS_Windows)
+            {
+                const std::string Values = Def.m_Values;
+                EXPECT_EQ(Values.find("x11"), std::string::npos) << Def.m_Name;
+                EXPECT_EQ(Values.find("evdev"), std::string::npos) << Def.m_Name;
+                EXPECT_EQ(std::string(Def.m_Name).find("HOLD"), std::string::npos) << Def.m_Name;
+            }
+        }
+        for (size_t i = 0; i < Names.size(); ++i)
+            for (size_t j = i + 1; j < Names.size(); ++j)
+                EXPECT_NE(Names[i], Names[j]) << "platform " << Platform;
+    }
+}
+
+// --help gives a player the game, the window size, every key and the player's settings, and points
+// to --help-all, which adds the engineer's options and variables and the exit statuses.
+TEST(Options, PrintsThePlayersHelpFirst)
+{
+    testing::internal::CaptureStdout();
+    PrintUsage("quarnix", false);
+    const std::string Help = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    PrintUsage("quarnix", true);
+    const std::string All = testing::internal::GetCapturedStdout();
+
+    for (const char* pText : {"space shooter", kWindowSize, "Q or Left, E or Right", "F1 or ?", "Ctrl+L",
+                              "QUARNIX_VOLUME=0..100", "QUARNIX_SIGHT=on", "QUARNIX_SCORES=off", "--help-all"})
+    {
+        EXPECT_NE(Help.find(pText), std::string::npos) << pText;
+        EXPECT_NE(All.find(pText), std::string::npos) << pText;
+    }
+    for (const char* pText : {"--headless", "--keys FILE", "QUARNIX_KEYS_HOLD_FIRST_MS", "QUARNIX_ASSERT_ANSWER",
+                              "Exit status:"})
+    {
+        EXPECT_EQ(Help.find(pText), std::string::npos) << pText;
+        EXPECT_NE(All.find(pText), std::string::npos) << pText;
+    }
+}

@@ -9,43 +9,77 @@
 
 SProgramOptions g_Options;
 
+#if defined(__EMSCRIPTEN__)
+const unsigned kThisPlatform = EPS_Browser;
+const char     kWindowSize[] = "80 x 25";
+#elif defined(_WIN32)
+const unsigned kThisPlatform = EPS_Windows;
+const char     kWindowSize[] = "80 x 25";
+#else
+const unsigned kThisPlatform = EPS_Posix;
+const char     kWindowSize[] = "80 x 24";   // a terminal one row short leaves out the title line
+#endif
+
+const SControlDef kControlDefs[] = {
+    {"W or Up, S or Down",    "forward, back",                                   EPS_All},
+    {"A, D",                  "strafe left, right",                              EPS_All},
+    {"Q or Left, E or Right", "turn left, right",                                EPS_All},
+    {"Space or Ctrl",         "fire (once per press)",                           EPS_All},
+    {"P",                     "pause; P again goes on",                          EPS_All},
+    {"F1 or ?",               "help over the game, which waits; any key closes it", EPS_All},
+    {"M",                     "sound off and on",                                EPS_All},
+    {"X",                     "aiming sight on and off: a mark where shots fly", EPS_All},
+    {"Ctrl+L",                "draw the whole screen again",                     EPS_Native},
+    {"Enter",                 "start a new game after you died",                 EPS_All},
+    {"Esc",                   "end the program",                                 EPS_Native},
+    {"Ctrl+C",                "end at once",                                     EPS_Native},
+    {"Ctrl+Z",                "suspend; fg resumes and redraws",                 EPS_Posix},
+};
+const unsigned kNumControlDefs = sizeof(kControlDefs) / sizeof(kControlDefs[0]);
+
 const SOptionDef kOptionDefs[] = {
-    {"--help",     nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Help),       "show these options and end"},
-    {"--version",  nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Version),    "show the version, the build type and the platform and end"},
-    {"--fps",      "N",       EOK_Rate,    offsetof(SProgramOptions, m_Fps),        "run at most N frames per second, 0 for no cap (default: 60 in a terminal; no cap headless or in a replay)"},
-    {"--frames",   "N",       EOK_Count,   offsetof(SProgramOptions, m_Frames),     "end the program after N frames"},
-    {"--seed",     "N",       EOK_Seed,    offsetof(SProgramOptions, m_Seed),       "seed the random numbers with N instead of the time"},
-    {"--headless", nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Headless),   "use no terminal: no screen, no keyboard, check answers from QUARNIX_ASSERT_ANSWER"},
-    {"--dt",       "SECONDS", EOK_Seconds, offsetof(SProgramOptions, m_DeltaTime),  "give every frame this fixed time (default when headless: 1/60)"},
-    {"--screen",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ScreenFile), "write the last presented frame to FILE at the end"},
-    {"--keys",     "FILE",    EOK_File,    offsetof(SProgramOptions, m_KeysFile),   "take key states from the script FILE (lines 'FRAME KEY down|up')"},
-    {"--record",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_RecordFile), "record this run (seed, frame steps, keys) into the replay FILE"},
-    {"--replay",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ReplayFile), "play back the replay FILE (its seed, steps and keys; Esc ends it)"},
-    {"--state",    "FILE",    EOK_File,    offsetof(SProgramOptions, m_StateFile),  "write the game state as JSON to FILE at the end"},
-    {"--audio-wav", "FILE",   EOK_File,    offsetof(SProgramOptions, m_AudioWavFile), "mix the sound into the WAV file FILE, frame by frame, instead of a sound device (refused on Windows)"},
+    {"--help",     nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Help),       "show the keys and the options and settings a player uses, and end", EAU_Player, EPS_Native},
+    {"--help-all", nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_HelpAll),    "show every option, setting and exit status, and end", EAU_Player, EPS_Native},
+    {"--version",  nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Version),    "show the version, the build type and the platform and end", EAU_Player, EPS_Native},
+    {"--fps",      "N",       EOK_Rate,    offsetof(SProgramOptions, m_Fps),        "run at most N frames per second, 0 for no cap (default: 60 in a terminal; no cap headless or in a replay)", EAU_Player, EPS_Native},
+    {"--frames",   "N",       EOK_Count,   offsetof(SProgramOptions, m_Frames),     "end the program after N frames", EAU_Engineer, EPS_Native},
+    {"--seed",     "N",       EOK_Seed,    offsetof(SProgramOptions, m_Seed),       "seed the random numbers with N instead of the time", EAU_Engineer, EPS_Native},
+    {"--headless", nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Headless),   "use no terminal: no screen, no keyboard, check answers from QUARNIX_ASSERT_ANSWER", EAU_Engineer, EPS_Native},
+    {"--dt",       "SECONDS", EOK_Seconds, offsetof(SProgramOptions, m_DeltaTime),  "give every frame this fixed time (default when headless: 1/60)", EAU_Engineer, EPS_Native},
+    {"--screen",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ScreenFile), "write the last presented frame to FILE at the end", EAU_Engineer, EPS_Native},
+    {"--keys",     "FILE",    EOK_File,    offsetof(SProgramOptions, m_KeysFile),   "take key states from the script FILE (lines 'FRAME KEY down|up')", EAU_Engineer, EPS_Native},
+    {"--record",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_RecordFile), "record this run (seed, frame steps, keys) into the replay FILE", EAU_Player, EPS_Native},
+    {"--replay",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ReplayFile), "play back the replay FILE (its seed, steps and keys; Esc ends it)", EAU_Player, EPS_Native},
+    {"--state",    "FILE",    EOK_File,    offsetof(SProgramOptions, m_StateFile),  "write the game state as JSON to FILE at the end", EAU_Engineer, EPS_Native},
+    {"--audio-wav", "FILE",   EOK_File,    offsetof(SProgramOptions, m_AudioWavFile), "mix the sound into the WAV file FILE, frame by frame, instead of a sound device", EAU_Engineer, EPS_Posix},
 };
 const unsigned kNumOptionDefs = sizeof(kOptionDefs) / sizeof(kOptionDefs[0]);
 
 const SEnvironmentDef kEnvironmentDefs[] = {
-    {"QUARNIX_COLOR",              "16|truecolor",            "colour mode (default: truecolor when COLORTERM says so)"},
-    {"QUARNIX_PALETTE",            "classic",                 "true colour in the classic console palette (default: the modern one)"},
-    {"QUARNIX_KEYS",               "auto|legacy|kitty|win32|x11|evdev", "how keys are read (default: auto: the terminal's protocols, else the X11 key state, else the hold rule); Windows: async"},
-    {"QUARNIX_KEYS_ESCAPE_MS",     "N",                       "wait after a lone Escape byte (default 40)"},
-    {"QUARNIX_KEYS_DETECT_MS",     "N",                       "wait for the terminal's answers at start (default 300)"},
-    {"QUARNIX_KEYS_HOLD_FIRST_MS", "N",                       "hold rule: down this long after a key's first byte (default 550)"},
-    {"QUARNIX_KEYS_HOLD_FACTOR",   "X",                       "hold rule: down this many repeat gaps after a repeat (default 2.5)"},
-    {"QUARNIX_KEYS_HOLD_MIN_MS",   "N",                       "hold rule: at least this long after a repeat (default 60)"},
-    {"QUARNIX_KEYS_HOLD_MAX_MS",   "N",                       "hold rule: at most this long after a repeat (default 150)"},
-    {"QUARNIX_KEYS_HOLD_SLACK_MS", "N",                       "hold rule, once the autorepeat is learnt: hold this long past its delay and gap (default 40)"},
-    {"QUARNIX_KEYS_EVDEV_DEVICE",  "FILE",                    "the one input device QUARNIX_KEYS=evdev reads (default: every keyboard)"},
-    {"QUARNIX_ASSERT_ANSWER",      "abort|retry|ignore",      "answer to failed checks when no one can be asked (default: ignore)"},
-    {"QUARNIX_DEBUG_LOG",          "FILE",                    "append debug output to FILE instead of standard error"},
-    {"QUARNIX_DATA_DIR",           "DIR",                     "look for the sounds in DIR instead of beside the program and in the installed data folder"},
+    {"QUARNIX_VOLUME",             "0..100",                  "the sound's volume in percent (default 100); M mutes and unmutes", EAU_Player, EPS_All},
+    {"QUARNIX_SIGHT",              "on",                      "show the aiming sight from the start (X shows and hides it)", EAU_Player, EPS_All},
+    {"QUARNIX_SCORES",             "off",                     "keep no best results (default: kept in $XDG_STATE_HOME/quarnix, else ~/.local/state/quarnix)", EAU_Player, EPS_Posix},
+    {"QUARNIX_SCORES",             "off",                     "keep no best results (default: kept in %LOCALAPPDATA%\\Quarnix)", EAU_Player, EPS_Windows},
+    {"QUARNIX_COLOR",              "16|truecolor",            "colour mode (default: truecolor when COLORTERM says so)", EAU_Player, EPS_Posix},
+    {"QUARNIX_PALETTE",            "classic",                 "true colour in the classic console palette (default: the modern one)", EAU_Player, EPS_Posix},
+    {"QUARNIX_KEYS",               "auto|legacy|kitty|win32|x11|evdev", "how keys are read (default: auto: the terminal's protocols, else the X11 key state, else the hold rule)", EAU_Player, EPS_Posix},
+    {"QUARNIX_KEYS",               "async",                   "read the keys with GetAsyncKeyState, even those typed into other windows (default: the console's key events)", EAU_Engineer, EPS_Windows},
+    {"QUARNIX_KEYS_ESCAPE_MS",     "N",                       "wait after a lone Escape byte (default 40)", EAU_Engineer, EPS_Posix},
+    {"QUARNIX_KEYS_DETECT_MS",     "N",                       "wait for the terminal's answers at start (default 300)", EAU_Engineer, EPS_Posix},
+    {"QUARNIX_KEYS_HOLD_FIRST_MS", "N",                       "hold rule: down this long after a key's first byte (default 550)", EAU_Engineer, EPS_Posix},
+    {"QUARNIX_KEYS_HOLD_FACTOR",   "X",                       "hold rule: down this many repeat gaps after a repeat (default 2.5)", EAU_Engineer, EPS_Posix},
+    {"QUARNIX_KEYS_HOLD_MIN_MS",   "N",                       "hold rule: at least this long after a repeat (default 60)", EAU_Engineer, EPS_Posix},
+    {"QUARNIX_KEYS_HOLD_MAX_MS",   "N",                       "hold rule: at most this long after a repeat (default 150)", EAU_Engineer, EPS_Posix},
+    {"QUARNIX_KEYS_HOLD_SLACK_MS", "N",                       "hold rule, once the autorepeat is learnt: hold this long past its delay and gap (default 40)", EAU_Engineer, EPS_Posix},
+    {"QUARNIX_KEYS_EVDEV_DEVICE",  "FILE",                    "the one input device QUARNIX_KEYS=evdev reads (default: every keyboard)", EAU_Engineer, EPS_Posix},
+    {"QUARNIX_ASSERT_ANSWER",      "abort|retry|ignore",      "answer to failed checks when no one can be asked (default: ignore)", EAU_Engineer, EPS_Native},
+    {"QUARNIX_DEBUG_LOG",          "FILE",                    "append debug output to FILE instead of standard error", EAU_Engineer, EPS_Native},
+    {"QUARNIX_DATA_DIR",           "DIR",                     "look for the sounds in DIR instead of beside the program and in the installed data folder", EAU_Engineer, EPS_Native},
 };
 const unsigned kNumEnvironmentDefs = sizeof(kEnvironmentDefs) / sizeof(kEnvironmentDefs[0]);
 
 const SExitStatusDef kExitStatusDefs[] = {
-    {EES_Success,        "the game ended (Escape, --frames, the end of a replay), or --help or --version"},
+    {EES_Success,        "the game ended (Escape, --frames, the end of a replay), or --help, --help-all or --version"},
     {EES_Failure,        "the run could not start (no terminal), a file was not written at the end, or a replay ended elsewhere"},
     {EES_BadCommandLine, "a bad command line: an unknown option or value, a named file that cannot be used, an option this platform lacks"},
 };
@@ -165,24 +199,39 @@ int FrameRateCap(const SProgramOptions& Options)
     return Options.m_Headless || Options.m_ReplayFile ? 0 : kDefaultFrameRateCap;
 }
 
-void PrintUsage(const char* pProgramName)
+// Lists a row when it belongs to this platform and to the audience asked for.
+static bool IsListed(unsigned Platforms, EAudience Audience, bool All)
+{
+    return (Platforms & kThisPlatform) && (All || Audience == EAU_Player);
+}
+
+void PrintUsage(const char* pProgramName, bool All)
 {
     printf("Usage: %s [OPTION]...\n"
-           "A wireframe space shooter for a terminal of 80 x 24 or more. W/Up forward, S/Down back, A and\n"
-           "D strafe, Q/Left and E/Right turn, Space or Ctrl fire, Enter restarts after death, Esc ends.\n\n"
-           "Options:\n",
-           pProgramName);
+           "Quarnix, a wireframe space shooter: fly your craft over the plain and destroy the waves of\n"
+           "raiders and their bosses for as long as your cockpit lasts (three hits without healing).\n"
+           "The window must be at least %s characters.\n\n"
+           "Keys:\n",
+           pProgramName, kWindowSize);
+    for (const SControlDef& Def : kControlDefs)
+        if (Def.m_Platforms & kThisPlatform)
+            printf("  %-22s %s\n", Def.m_Keys, Def.m_Action);
+    printf("\nOptions:\n");
     for (const SOptionDef& Def : kOptionDefs)
     {
+        if (!IsListed(Def.m_Platforms, Def.m_Audience, All))
+            continue;
         char Name[40];
         snprintf(Name, sizeof(Name), "%s%s%s", Def.m_Name, Def.m_Argument ? " " : "",
                  Def.m_Argument ? Def.m_Argument : "");
         printf("  %-18s %s\n", Name, Def.m_Help);
     }
     // A setting whose name and values leave no room for its text on the line gets the text below.
-    printf("\nEnvironment:\n");
+    printf("\nEnvironment (a bad or missing value keeps the default):\n");
     for (const SEnvironmentDef& Def : kEnvironmentDefs)
     {
+        if (!IsListed(Def.m_Platforms, Def.m_Audience, All))
+            continue;
         char Setting[64];
         snprintf(Setting, sizeof(Setting), "%s=%s", Def.m_Name, Def.m_Values);
         if (strlen(Setting) <= 28)
@@ -190,8 +239,15 @@ void PrintUsage(const char* pProgramName)
         else
             printf("  %s\n  %-28s %s\n", Setting, "", Def.m_Help);
     }
-    printf("\nExit status:\n");
-    for (const SExitStatusDef& Def : kExitStatusDefs)
-        printf("  %d  %s\n", int(Def.m_Status), Def.m_Help);
+    if (All)
+    {
+        printf("\nExit status:\n");
+        for (const SExitStatusDef& Def : kExitStatusDefs)
+            printf("  %d  %s\n", int(Def.m_Status), Def.m_Help);
+    }
+    else
+    {
+        printf("\n--help-all lists the options and settings for tests and diagnostics, and the exit statuses.\n");
+    }
     fflush(stdout);
 }

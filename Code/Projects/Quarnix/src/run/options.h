@@ -6,16 +6,19 @@
 // SProgramOptions. Adding an option is a field here and a row there. Arguments are given as
 // "--name VALUE" or "--name=VALUE"; a later repeat of an option replaces the earlier value.
 //
-// The three tables are the one source of what the program tells about its use: --help prints
-// them, and the manual page's OPTIONS, ENVIRONMENT and EXIT STATUS sections are made from them
-// when the game is built (manual/makemanual.cpp), so the two cannot drift apart.
+// The tables are the one source of what the program tells about its use: --help prints the keys
+// and the rows a player needs, --help-all every row, the help over the game shows the keys, and
+// the manual page's CONTROLS, OPTIONS, ENVIRONMENT and EXIT STATUS sections are made from them
+// when the game is built (manual/makemanual.cpp), so none can drift from the others. Each row
+// names the platforms that have it; each platform lists only its own rows.
 #pragma once
 
 #include <cstddef>
 
 struct SProgramOptions
 {
-    bool        m_Help = false;              // --help: print the options and end
+    bool        m_Help = false;              // --help: print what a player needs and end
+    bool        m_HelpAll = false;           // --help-all: print every option and setting and end
     bool        m_Version = false;           // --version: print the version and end
     // --fps: frame-rate cap, 0 for none, -1 when not given (see FrameRateCap).
     int         m_Fps = -1;
@@ -43,6 +46,23 @@ enum EOptionKind
     EOK_File,      // a non-empty file name, into a const char* (the argument text itself)
 };
 
+// The platforms a row of the tables belongs to, as bits.
+enum EPlatformSet
+{
+    EPS_Posix   = 1,   // Linux and the other POSIX systems, in a terminal
+    EPS_Windows = 2,   // the Windows console
+    EPS_Browser = 4,   // the browser's page
+    EPS_Native  = EPS_Posix | EPS_Windows,
+    EPS_All     = EPS_Posix | EPS_Windows | EPS_Browser,
+};
+
+// Who a row is for: --help lists the player's rows, --help-all and the manual page every row.
+enum EAudience
+{
+    EAU_Player,     // what a player sets to play
+    EAU_Engineer,   // tests, recordings of the frames, key timings, diagnostics
+};
+
 struct SOptionDef
 {
     const char* m_Name;        // "--fps"
@@ -50,14 +70,26 @@ struct SOptionDef
     EOptionKind m_Kind;
     size_t      m_Offset;      // offset of the value in SProgramOptions
     const char* m_Help;        // one line for --help
+    EAudience   m_Audience;
+    unsigned    m_Platforms;   // EPlatformSet bits: where the option is listed
 };
 
 // One setting read from the environment, for --help and the manual page.
 struct SEnvironmentDef
 {
-    const char* m_Name;     // "QUARNIX_COLOR"
-    const char* m_Values;   // the values it takes, as shown: "16|truecolor"
-    const char* m_Help;     // one line
+    const char* m_Name;        // "QUARNIX_COLOR"
+    const char* m_Values;      // the values it takes, as shown: "16|truecolor"
+    const char* m_Help;        // one line
+    EAudience   m_Audience;
+    unsigned    m_Platforms;   // EPlatformSet bits
+};
+
+// One line of the keys: the keys as written on them, and what they do.
+struct SControlDef
+{
+    const char* m_Keys;        // "Q or Left, E or Right"
+    const char* m_Action;      // "turn left, right"
+    unsigned    m_Platforms;   // EPlatformSet bits
 };
 
 // What the program's exit status says. One rule: 2 when the command line cannot be carried out as
@@ -88,13 +120,19 @@ enum EOptionsResult
 
 EOptionsResult ParseOptions(int ArgumentCount, char** ppArguments, SProgramOptions* pOptions,
                             char* pError, unsigned ErrorSize);   // fills pOptions from argv[1..]
-// The --help text on standard output.
-void PrintUsage(const char* pProgramName);
+// The --help text on standard output; with All the --help-all text.
+void PrintUsage(const char* pProgramName, bool All);
 // Frames per second at most, 0 for none: --fps, else 60 in a terminal game.
 int  FrameRateCap(const SProgramOptions& Options);
 
 const int kDefaultFrameRateCap = 60;   // a terminal run's cap without --fps: smooth, and a cool CPU
 
+// The EPlatformSet bit of the platform built for.
+extern const unsigned        kThisPlatform;
+// The smallest window the game plays in on this platform: "80 x 24".
+extern const char            kWindowSize[];
+extern const SControlDef     kControlDefs[];           // every key, in the order help lists them
+extern const unsigned        kNumControlDefs;
 // Every option, in the order --help lists them.
 extern const SOptionDef      kOptionDefs[];
 extern const unsigned        kNumOptionDefs;

@@ -74,9 +74,9 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
         ReportError("%s", Error);
         return EES_BadCommandLine;
     }
-    if (g_Options.m_Help)
+    if (g_Options.m_Help || g_Options.m_HelpAll)
     {
-        PrintUsage("quarnix");
+        PrintUsage("quarnix", g_Options.m_HelpAll);
         return EndPrinting("the options");
     }
     if (g_Options.m_Version)

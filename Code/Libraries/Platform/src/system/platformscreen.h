@@ -5,7 +5,10 @@
 // console the renderer writes to; StartKeys installs the live key-state source the keyboard reads;
 // Close gives everything back as it was and prints the reports kept while the game had the screen.
 // WaitForInput is the frame cap's wait: a key typed during it ends it at once, so the frame that
-// follows sees the key without waiting for its turn.
+// follows sees the key without waiting for its turn. Repaint is Ctrl+L's: whatever else wrote to
+// the screen meanwhile, the next present draws every cell again. DescribeKeys says how the keys
+// are read, for the help shown to the player: exactly (true presses and releases), or by the
+// hold rule of a terminal that reports no releases.
 #pragma once
 
 #include <cstdint>
@@ -19,3 +22,7 @@ void PlatformScreenClose();
 // waits until the timer reaches Counter or the screen's input arrives; true when input ended it
 // early
 bool PlatformScreenWaitForInput(uint64_t Counter);
+// the next present draws every cell again; nothing when not open
+void PlatformScreenRepaint();
+// how the keys are read now ("keyboard protocol"); *pExact false for the hold rule
+const char* PlatformScreenDescribeKeys(bool* pExact);

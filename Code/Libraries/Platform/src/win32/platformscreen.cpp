@@ -147,3 +147,16 @@ bool PlatformScreenWaitForInput(uint64_t Counter)
     PlatformSleepUntil(Counter);
     return false;
 }
+
+// Every present writes every cell of the console: there is nothing older to draw over.
+void PlatformScreenRepaint()
+{
+}
+
+// Both of the console's ways of reading keys see true releases.
+const char* PlatformScreenDescribeKeys(bool* pExact)
+{
+    *pExact = true;
+    const char* pMode = getenv("QUARNIX_KEYS");
+    return pMode && _stricmp(pMode, "async") == 0 ? "GetAsyncKeyState" : "console key events";
+}

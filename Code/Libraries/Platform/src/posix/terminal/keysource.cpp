@@ -295,6 +295,11 @@ const char* KeySource::DescribeMode() const
     return "autorepeat hold";
 }
 
+bool KeySource::IsExact() const
+{
+    return m_UseEvdev || IsWin32ModeOn() || IsUsingX11() || IsReportingReleases();
+}
+
 void KeySource::OnScreenEntered()
 {
     ReleaseAllKeys();

@@ -80,6 +80,8 @@ public:
     bool WaitForDetection();
     // "keyboard protocol", "autorepeat hold", "input devices" ...
     const char* DescribeMode() const;
+    // keys are down exactly while held: every mode but the hold rule
+    bool IsExact() const;
 
     // after entering the alternate screen: push the flags if supported; all keys up
     void OnScreenEntered();

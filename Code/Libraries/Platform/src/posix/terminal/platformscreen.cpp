@@ -23,3 +23,14 @@ bool PlatformScreenWaitForInput(uint64_t Counter)
 {
     return TerminalWaitForInput(Counter);
 }
+
+void PlatformScreenRepaint()
+{
+    TerminalRepaint();
+}
+
+const char* PlatformScreenDescribeKeys(bool* pExact)
+{
+    *pExact = TerminalKeysAreExact();
+    return TerminalKeysDescribe();
+}

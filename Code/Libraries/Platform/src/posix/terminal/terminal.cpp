@@ -235,6 +235,13 @@ bool TerminalIsActive()
     return g_Terminal.m_Active != 0;
 }
 
+// Whatever reached the screen besides the game's frames (another program's text, a terminal that
+// dropped bytes), the next present starts from a cleared screen.
+void TerminalRepaint()
+{
+    g_Terminal.m_RepaintPending = 1;
+}
+
 int TerminalInputDescriptor()
 {
     return g_Terminal.m_Open ? g_Terminal.m_InputFd : -1;

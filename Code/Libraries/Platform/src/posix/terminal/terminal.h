@@ -69,6 +69,8 @@ bool     TerminalOpen(char* pError, unsigned ErrorSize);
 void     TerminalClose();
 // the game's screen is up
 bool     TerminalIsActive();
+// the next present clears the screen and draws every cell
+void     TerminalRepaint();
 // where key bytes arrive (poll, then read: a read waits for one byte); -1 when not open
 int      TerminalInputDescriptor();
 // sends bytes (queries, modes) in order behind any pending frame

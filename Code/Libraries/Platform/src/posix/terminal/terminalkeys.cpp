@@ -70,3 +70,8 @@ const char* TerminalKeysDescribe()
 {
     return s_pKeys ? s_pKeys->DescribeMode() : "none";
 }
+
+bool TerminalKeysAreExact()
+{
+    return s_pKeys && s_pKeys->IsExact();
+}

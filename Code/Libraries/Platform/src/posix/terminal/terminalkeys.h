@@ -11,3 +11,5 @@
 bool        TerminalKeysStart();
 // what key input the terminal gets ("keyboard protocol", "autorepeat hold" ...)
 const char* TerminalKeysDescribe();
+// keys are down exactly while held (false: the hold rule, or not started)
+bool        TerminalKeysAreExact();

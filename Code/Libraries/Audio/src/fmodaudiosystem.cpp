@@ -318,3 +318,25 @@ bool FMODAudioSystem::HasOutputFailed()
 {
     return m_FMODSystem->HasOutputFailed();
 }
+
+// A change reaches the live instances at once, so the mix of the next Tick already has it.
+void FMODAudioSystem::SetMasterVolume(float Volume)
+{
+    m_MasterVolume = Volume > 0.0f ? (Volume < 1.0f ? Volume : 1.0f) : 0.0f;
+    for (Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = m_SoundInstances.Begin(); Iter != m_SoundInstances.End(); ++Iter)
+        if (!Iter.GetValue()->IsFinished())
+            Iter.GetValue()->Tick();
+}
+
+float FMODAudioSystem::GetMasterVolume() const
+{
+    return m_MasterVolume;
+}
+
+// A held instance is not finished, so it stays through any number of Ticks until it goes on.
+// Instances started while the others are held play at once.
+void FMODAudioSystem::SetAllPaused(bool Paused)
+{
+    for (Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = m_SoundInstances.Begin(); Iter != m_SoundInstances.End(); ++Iter)
+        Iter.GetValue()->SetPaused(Paused);
+}

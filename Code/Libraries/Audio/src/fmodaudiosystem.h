@@ -38,6 +38,9 @@ public:
     virtual void AddInstanceDeleteCallback(const SInstanceDeleteCallback& Callback);
     virtual bool ProcessCommand(const SimpleString& CommandWord);
     virtual bool HasOutputFailed();
+    virtual void SetMasterVolume(float Volume);
+    virtual float GetMasterVolume() const;
+    virtual void SetAllPaused(bool Paused);
 
     IMixer* m_FMODSystem;                                       // the mixer, owned
     MixerGroup m_ReverbChannelGroup;                            // the group named "Reverb"
@@ -52,6 +55,7 @@ public:
     // categories whose new instances play through the reverb
     Array<HashedString> m_ReverbCategories;
     List<SInstanceDeleteCallback> m_InstanceDeleteCallbacks;    // in registration order
+    float m_MasterVolume = 1.0f;                                // every instance's gain is scaled by it
 
 private:
     FMODAudioSystem(const FMODAudioSystem&);

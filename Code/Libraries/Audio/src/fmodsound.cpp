@@ -98,9 +98,11 @@ const HashedString& FMODSound::GetCategory() const
     return m_Category;
 }
 
+// The master volume rides on the category's gain: at 1 it changes no bit of it.
 float FMODSound::GetCategoryVolume() const
 {
-    return m_FMODAudioSystem ? m_FMODAudioSystem->GetCategoryVolume(m_Category) : 1.0f;
+    return m_FMODAudioSystem ? m_FMODAudioSystem->GetCategoryVolume(m_Category) * m_FMODAudioSystem->GetMasterVolume()
+                             : 1.0f;
 }
 
 const SAudioListener& FMODSound::GetListener() const

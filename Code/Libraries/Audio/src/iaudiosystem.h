@@ -70,6 +70,12 @@ public:
     virtual bool ProcessCommand(const SimpleString& CommandWord) = 0;
     // true once the mix could not be written whole to its WAV file
     virtual bool HasOutputFailed() = 0;
+    // scales every instance's gain, 0 to 1 (1 at first); live ones at once
+    virtual void SetMasterVolume(float Volume) = 0;
+    // the master volume last set
+    virtual float GetMasterVolume() const = 0;
+    // holds every live instance where it is, or lets them all go on
+    virtual void SetAllPaused(bool Paused) = 0;
 };
 
 // Where the audio system's mix goes.

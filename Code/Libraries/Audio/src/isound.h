@@ -30,7 +30,7 @@ public:
     virtual float GetLength() = 0;                                  // seconds
     virtual float GetFalloffDistance() const = 0;
     virtual const HashedString& GetCategory() const = 0;
-    // the audio system's current gain for the category
+    // the audio system's current gain for the category, times its master volume
     virtual float GetCategoryVolume() const = 0;
     virtual const SAudioListener& GetListener() const = 0;          // the audio system's listener
 };

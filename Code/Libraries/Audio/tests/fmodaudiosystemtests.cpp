@@ -191,6 +191,60 @@ TEST_F(FMODAudioSystemTest, EmptyPauseCategoryMatchesUncategorisedSounds)
     EXPECT_TRUE(pMixer->FindChannel(pInstance->m_Channel)->m_Paused);
 }
 
+// Every instance, categorised or not, is held by SetAllPaused however long the Ticks run, and all
+// go on together; a sound started meanwhile plays at once.
+TEST_F(AudioSystemTest, AllPausedHoldsEveryInstance)
+{
+    SDefinition World = {ToneFile("one-second.wav", 1.0f)};
+    World.m_Category = "World";
+    Define("HeldWorld", World);
+    Define("HeldFlat", {ToneFile("one-second.wav", 1.0f)});
+    FMODSoundInstance* pWorld = PlayInstance("HeldWorld");
+    FMODSoundInstance* pFlat = PlayInstance("HeldFlat");
+    m_pAudioSystem->SetAllPaused(true);
+    m_pAudioSystem->Tick(5.0f, false);
+    EXPECT_TRUE(ChannelOf(pWorld)->m_Paused);
+    EXPECT_TRUE(ChannelOf(pFlat)->m_Paused);
+    EXPECT_TRUE(m_pAudioSystem->HasSoundInstance(pWorld));
+    EXPECT_TRUE(m_pAudioSystem->HasSoundInstance(pFlat));
+    FMODSoundInstance* pNew = PlayInstance("HeldFlat");
+    EXPECT_FALSE(ChannelOf(pNew)->m_Paused);
+
+    m_pAudioSystem->SetAllPaused(false);
+    EXPECT_FALSE(ChannelOf(pWorld)->m_Paused);
+    m_pAudioSystem->Tick(5.0f, false);
+    m_pAudioSystem->Tick(0.0f, false);
+    EXPECT_FALSE(m_pAudioSystem->HasSoundInstance(pWorld));
+    EXPECT_FALSE(m_pAudioSystem->HasSoundInstance(pFlat));
+}
+
+// The master volume scales every instance's gain on top of its category's: live instances at once,
+// new ones from their first samples; 0 silences, values outside 0 to 1 are held to it, and 1 leaves
+// every gain exactly as it was.
+TEST_F(AudioSystemTest, MasterVolumeScalesEveryInstance)
+{
+    SDefinition Definition = {ToneFile("long.wav", 10.0f)};
+    Definition.m_Category = "Music";
+    Define("MasterMusic", Definition);
+    m_pAudioSystem->DuckCategory(HashedString("Music"), 0.5f, 0.0f);
+    FMODSoundInstance* pLive = PlayInstance("MasterMusic");
+    EXPECT_EQ(0.5f, ChannelOf(pLive)->m_Volume);
+
+    m_pAudioSystem->SetMasterVolume(0.5f);
+    EXPECT_EQ(0.25f, ChannelOf(pLive)->m_Volume);
+    FMODSoundInstance* pNew = PlayInstance("MasterMusic");
+    EXPECT_EQ(0.25f, ChannelOf(pNew)->m_Volume);
+    m_pAudioSystem->SetMasterVolume(0.0f);
+    EXPECT_EQ(0.0f, ChannelOf(pLive)->m_Volume);
+    m_pAudioSystem->Tick(0.1f, false);
+    EXPECT_EQ(0.0f, ChannelOf(pNew)->m_Volume);
+    m_pAudioSystem->SetMasterVolume(7.0f);
+    EXPECT_EQ(1.0f, m_pAudioSystem->GetMasterVolume());
+    EXPECT_EQ(0.5f, ChannelOf(pLive)->m_Volume);
+    m_pAudioSystem->SetMasterVolume(-1.0f);
+    EXPECT_EQ(0.0f, m_pAudioSystem->GetMasterVolume());
+}
+
 // A category never ducked reads 1 and gets no entry; a duck of duration 0 applies at once; a fade
 // moves linearly, and a new duck starts from the value reached. The volume reaches the instances
 // in the same Tick.

@@ -24,7 +24,11 @@ public:
     void AddInstanceDeleteCallback(const SInstanceDeleteCallback&) override {}
     bool ProcessCommand(const SimpleString&) override { return false; }
     bool HasOutputFailed() override { return false; }
+    void SetMasterVolume(float Volume) override { m_MasterVolume = Volume; }
+    float GetMasterVolume() const override { return m_MasterVolume; }
+    void SetAllPaused(bool) override {}
 
 private:
     SAudioListener m_Listener{};
+    float m_MasterVolume = 1.0f;
 };

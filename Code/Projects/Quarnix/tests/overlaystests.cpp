@@ -124,8 +124,9 @@ TEST(Overlays, HelpFitsAndShowsEverything)
         }
         for (unsigned i = 0; i < kNumControlDefs; ++i)
         {
-            if (kControlDefs[i].m_Platforms & kThisPlatform)
-                EXPECT_NE(Screen.find(kControlDefs[i].m_Keys), std::string::npos) << kControlDefs[i].m_Keys;
+            if (!(kControlDefs[i].m_Platforms & kThisPlatform))
+                continue;
+            EXPECT_NE(Screen.find(kControlDefs[i].m_Keys), std::string::npos) << kControlDefs[i].m_Keys;
         }
         EXPECT_NE(Screen.find(Exact ? "are exact" : "sends no releases"), std::string::npos) << Screen;
         EXPECT_NE(Screen.find("Any key goes back"), std::string::npos) << Screen;

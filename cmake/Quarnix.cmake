@@ -62,7 +62,8 @@ function(quarnix_tests name)
   target_link_libraries(${name}Tests PRIVATE ${TESTS_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main)
   # Every case runs in a process of its own: checks silenced by one case stay silenced for the rest
   # of that process. A cross-built executable is listed when the tests run (under Wine, with the
-  # tests' own Wine prefix) rather than when it is built.
+  # tests' own Wine prefix) rather than when it is built. The games they play in a terminal keep
+  # their best results in the build folder, never in the home of whoever runs the tests.
   set(discovery_mode POST_BUILD)
   if(CMAKE_CROSSCOMPILING)
     set(discovery_mode PRE_TEST)
@@ -71,7 +72,7 @@ function(quarnix_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE ${discovery_mode}
-    PROPERTIES ENVIRONMENT "QUARNIX_ASSERT_ANSWER=ignore")
+    PROPERTIES ENVIRONMENT "QUARNIX_ASSERT_ANSWER=ignore;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
 endfunction()
 
 # quarnix_benchmarks(NAME DEPENDENCIES...): NAMEBenchmarks from benchmarks/*.cpp.

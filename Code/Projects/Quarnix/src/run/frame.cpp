@@ -13,16 +13,19 @@
 #include "engineassert.h"
 #include "entities.h"
 #include "game.h"
+#include "gameresults.h"
 #include "hud.h"
 #include "iaudiosystem.h"
 #include "keypath.h"
 #include "options.h"
+#include "overlays.h"
 #include "platformpause.h"
 #include "platformscreen.h"
 #include "platformsleep.h"
 #include "platformthread.h"
 #include "platformtimer.h"
 #include "player.h"
+#include "playerkeys.h"
 #include "radar.h"
 #include "replay.h"
 #include "shots.h"
@@ -113,6 +116,7 @@ bool RunFrame()
     g_Clock.Tick();                                 // measure the frame
     const float DeltaTime = g_Clock.m_MachineDeltaTime;
     TickKeys(DeltaTime);                            // the key path: live, script, replay, recording
+    TickPlayerKeys();                               // help, pause, sound off, sight, redraw
     g_AudioSystem->Tick(DeltaTime, false);          // sounds follow the listener; finished ones go
 
     if (g_Keyboard.IsHigh(EVK_Escape))              // Escape ends the program at once
@@ -120,23 +124,34 @@ bool RunFrame()
         g_Running = false;
         return false;
     }
-    if (g_Player.m_Dead && g_Keyboard.IsHigh(EVK_Enter))   // Enter while dead starts a new game
+    // Enter while dead starts a new game; not while the game is held, where Enter closes the help.
+    if (g_Player.m_Dead && !IsGameHeld() && g_Keyboard.IsHigh(EVK_Enter))
         return false;
 
-    TickWave(DeltaTime);                            // spawn enemies, advance waves
-    TickPlayer(DeltaTime);                          // move, turn, fire, pick up
-    TickShips(DeltaTime);                           // ships turn, fly and fire
-    TickBosses(DeltaTime);                          // bosses likewise
-    TickShots(DeltaTime);                           // shots fly and hit
-    TickExplosions(DeltaTime);                      // debris flies
-    TickSpawnEffects(DeltaTime);                    // spawn flashes age
+    if (!IsGameHeld())                              // the help or a pause: the world takes no step
+    {
+        TickWave(DeltaTime);                        // spawn enemies, advance waves
+        TickPlayer(DeltaTime);                      // move, turn, fire, pick up
+        TickShips(DeltaTime);                       // ships turn, fly and fire
+        TickBosses(DeltaTime);                      // bosses likewise
+        TickShots(DeltaTime);                       // shots fly and hit
+        TickExplosions(DeltaTime);                  // debris flies
+        TickSpawnEffects(DeltaTime);                // spawn flashes age
+        AddPlayedTime(DeltaTime);                   // the game's time played
+    }
 
     FollowCockpit();                                // the eye takes the player's pose
     SetCameraMatrices();                            // view, then projection
     g_Renderer.Clear();                             // the picture starts blank
     DrawWorld();                                    // every entity, lowest layer first
+    if (IsSightShown())
+        DrawSight();                                // the aiming sight, under the text
     DrawHud();                                      // heads-up text over the world
     DrawRadar();                                    // radar over everything
+    if (IsHelpShown())
+        DrawHelp(GetKeyReading());                  // the help over the whole picture
+    else if (IsPaused())
+        DrawPauseLine();                            // paused, and how to go on
     g_Renderer.Draw();                              // the frame goes to the screen
 
     if (!g_Options.m_Headless)                      // a headless run shows nothing: no need
@@ -157,5 +172,7 @@ bool RunNextFrame()
     if (s_GameOver)                                 // games follow one another until Escape
         StartGame();
     s_GameOver = !RunFrame();
+    if (s_GameOver)
+        EndGameResult();                            // the game's wave, kills and time played
     return g_Running;
 }

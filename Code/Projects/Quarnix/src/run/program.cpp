@@ -10,6 +10,7 @@
 #include "frame.h"
 #include "game.h"
 #include "gamedata.h"
+#include "gameresults.h"
 #include "keypath.h"
 #include "iaudiosystem.h"
 #include "memoryconsole.h"
@@ -19,6 +20,8 @@
 #include "platformmessagebox.h"
 #include "platformprogram.h"
 #include "platformscreen.h"
+#include "playerkeys.h"
+#include "playersettings.h"
 #include "randomgenerator.h"
 #include "replay.h"
 #include "screenfile.h"
@@ -129,6 +132,8 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     }
     // The device, a WAV file, or nothing: only for a run that starts.
     g_AudioSystem = CreateGameAudioSystem();
+    const SPlayerSettings Settings = ReadPlayerSettings();
+    StartPlayerKeys(Settings);                   // the sight and the volume the player asked for
     if (!g_Options.m_Headless)
         PlatformScreenStartKeys();               // the screen's keys become the live keys
     // Games follow one another until Escape or the frame limit.
@@ -137,7 +142,9 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     }
 
     PlatformScreenClose();
-    return WriteOutputFiles() ? EES_Success : EES_Failure;
+    const bool Written = WriteOutputFiles();
+    ShowGameResults(Settings.m_KeepScores);      // the result and the best so far, the screen given back
+    return Written ? EES_Success : EES_Failure;
 }
 
 // Every file the run writes at its end is written, whatever became of the others, and each that

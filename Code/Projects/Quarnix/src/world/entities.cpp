@@ -23,6 +23,9 @@ SEntity g_Horizon;
 
 Multimap<unsigned int, SEntity*> g_Entities;
 
+unsigned g_ShipsDestroyed  = 0;
+unsigned g_BossesDestroyed = 0;
+
 //----------------------------------------------------------------------------------
 // Slot choice
 //----------------------------------------------------------------------------------

@@ -102,6 +102,11 @@ extern SEntity g_Horizon;               // the mountain ring, never moves
 // Every entity by draw layer, in registration order within a layer.
 extern Multimap<unsigned int, SEntity*> g_Entities;
 
+// Ships and bosses the player's shots destroyed since the counts were last taken (the result of a
+// game); the rules never read them.
+extern unsigned g_ShipsDestroyed;
+extern unsigned g_BossesDestroyed;
+
 //----------------------------------------------------------------------------------
 // Module Functions
 //----------------------------------------------------------------------------------

@@ -84,6 +84,15 @@ static bool IsEnemy(const SEntity* pEntity)
     return pEntity && (pEntity->m_Type == SEntity::EET_Ship || pEntity->m_Type == SEntity::EET_Boss);
 }
 
+// The player's tally for the result at the end of a game: every enemy hit is destroyed.
+static void CountDestroyed(const SEntity& Target)
+{
+    if (Target.m_Type == SEntity::EET_Ship)
+        ++g_ShipsDestroyed;
+    else if (Target.m_Type == SEntity::EET_Boss)
+        ++g_BossesDestroyed;
+}
+
 // The cheap tests come first, so only live targets cost a sphere test.
 static void TestHit(SEntity& Shot, SEntity& Target, const Vector& Start, const Vector& End)
 {
@@ -93,6 +102,8 @@ static void TestHit(SEntity& Shot, SEntity& Target, const Vector& Start, const V
         return;
 
     HitEntity(Target);
+    if (Shot.m_Owner && Shot.m_Owner->m_Type == SEntity::EET_Player)
+        CountDestroyed(Target);
     if (IsEnemy(Shot.m_Owner) || !Shot.m_Piercing)
         Shot.m_Dead = true;
 }

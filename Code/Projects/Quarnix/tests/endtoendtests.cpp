@@ -109,35 +109,6 @@ TEST_F(EndToEndTest, EscapeEndsTheRun)
     EXPECT_NE(ReadFile(PathOf("state.json")).find("\"frame\": 30,"), std::string::npos);
 }
 
-namespace
-{
-
-// The 16-bit samples of the "data" chunk of a PCM WAV file (empty when there is none).
-std::vector<short> ReadWavSamples(const std::string& Bytes)
-{
-    std::vector<short> Samples;
-    size_t Position = 12;
-    while (Position + 8 <= Bytes.size())
-    {
-        const std::string Id = Bytes.substr(Position, 4);
-        uint32_t Size = 0;
-        for (int i = 3; i >= 0; --i)
-            Size = (Size << 8) | uint8_t(Bytes[Position + 4 + size_t(i)]);
-        Position += 8;
-        if (Id == "data")
-        {
-            const size_t End = std::min(Bytes.size(), Position + Size);
-            for (; Position + 1 < End; Position += 2)
-                Samples.push_back(short(uint16_t(uint8_t(Bytes[Position])) | uint16_t(uint8_t(Bytes[Position + 1]) << 8)));
-            return Samples;
-        }
-        Position += Size + (Size & 1);
-    }
-    return Samples;
-}
-
-}  // namespace
-
 // The mix written by --audio-wav is exactly the game's time, the same twice, and firing adds the
 // shot's sound from the frame of the press on and nowhere before it.
 TEST_F(EndToEndTest, AudioWavHoldsTheShot)

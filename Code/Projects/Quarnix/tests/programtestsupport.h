@@ -3,6 +3,7 @@
 // script would.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
+#include <vector>
 
 // The sound files the build makes beside the program, one a line in the sound manifest.
 inline const std::vector<std::string>& SoundFiles()
@@ -87,4 +89,28 @@ inline size_t CountOf(const std::string& Text, const std::string& Part)
     for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
         ++Count;
     return Count;
+}
+
+// The 16-bit samples of the "data" chunk of a PCM WAV file (empty when there is none).
+inline std::vector<short> ReadWavSamples(const std::string& Bytes)
+{
+    std::vector<short> Samples;
+    size_t Position = 12;
+    while (Position + 8 <= Bytes.size())
+    {
+        const std::string Id = Bytes.substr(Position, 4);
+        uint32_t Size = 0;
+        for (int i = 3; i >= 0; --i)
+            Size = (Size << 8) | uint8_t(Bytes[Position + 4 + size_t(i)]);
+        Position += 8;
+        if (Id == "data")
+        {
+            const size_t End = std::min(Bytes.size(), Position + Size);
+            for (; Position + 1 < End; Position += 2)
+                Samples.push_back(short(uint16_t(uint8_t(Bytes[Position])) | uint16_t(uint8_t(Bytes[Position + 1]) << 8)));
+            return Samples;
+        }
+        Position += Size + (Size & 1);
+    }
+    return Samples;
 }

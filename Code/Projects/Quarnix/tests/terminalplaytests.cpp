@@ -20,66 +20,6 @@
 namespace
 {
 
-// One cell of a captured pane: its character and its SGR colours (-1: the default).
-struct SCell
-{
-    char m_Char = ' ';
-    int  m_Foreground = -1;
-    int  m_Background = -1;
-};
-
-// Reads `capture-pane -e -p` text: characters and the SGR sequences that colour them.
-std::vector<std::vector<SCell>> ParseCapture(const std::string& Text)
-{
-    std::vector<std::vector<SCell>> Rows(1);
-    int Foreground = -1, Background = -1;
-    for (size_t i = 0; i < Text.size(); ++i)
-    {
-        const char Byte = Text[i];
-        if (Byte == '\n')
-        {
-            Rows.emplace_back();
-            continue;
-        }
-        if (Byte == '\x1b' && i + 1 < Text.size() && Text[i + 1] == '[')
-        {
-            const size_t End = Text.find_first_of("ABCDEFGHJKSTfmhlsu", i + 2);
-            if (End == std::string::npos)
-                break;
-            if (Text[End] == 'm')
-            {
-                std::vector<int> Values;
-                std::stringstream Parameters(Text.substr(i + 2, End - i - 2));
-                std::string Value;
-                while (std::getline(Parameters, Value, ';'))
-                    Values.push_back(Value.empty() ? 0 : atoi(Value.c_str()));
-                if (Values.empty())
-                    Values.push_back(0);
-                for (size_t v = 0; v < Values.size(); ++v)
-                {
-                    const int Code = Values[v];
-                    if (Code == 0)
-                        Foreground = Background = -1;
-                    else if ((Code >= 30 && Code <= 37) || (Code >= 90 && Code <= 97))
-                        Foreground = Code;
-                    else if ((Code >= 40 && Code <= 47) || (Code >= 100 && Code <= 107))
-                        Background = Code;
-                    else if (Code == 39)
-                        Foreground = -1;
-                    else if (Code == 49)
-                        Background = -1;
-                    else if ((Code == 38 || Code == 48) && v + 1 < Values.size())
-                        v += Values[v + 1] == 5 ? 2 : 4;
-                }
-            }
-            i = End;
-            continue;
-        }
-        Rows.back().push_back(SCell{Byte, Foreground, Background});
-    }
-    return Rows;
-}
-
 class TerminalPlayTest : public ProgramTest
 {
 protected:

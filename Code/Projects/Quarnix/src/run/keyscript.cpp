@@ -21,6 +21,7 @@ static const SKeyName kKeyNames[] = {
     {"W", EVK_W}, {"A", EVK_A}, {"S", EVK_S}, {"D", EVK_D}, {"Q", EVK_Q}, {"E", EVK_E},
     {"UP", EVK_Up}, {"DOWN", EVK_Down}, {"LEFT", EVK_Left}, {"RIGHT", EVK_Right},
     {"SPACE", EVK_Space}, {"CTRL", EVK_Control}, {"ENTER", EVK_Enter}, {"ESC", EVK_Escape},
+    {"P", EVK_P}, {"M", EVK_M}, {"X", EVK_X}, {"L", EVK_L}, {"F1", EVK_F1},
 };
 
 static const unsigned kMaxLineLength = 255;

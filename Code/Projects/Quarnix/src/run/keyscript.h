@@ -3,9 +3,10 @@
 // Script format: one event per line, "FRAME KEY STATE", separated by spaces or tabs; empty lines
 // and lines starting with # are skipped. FRAME counts frames from 1 (the first RunFrame); from that
 // frame's Keyboard::Tick on, KEY has STATE. KEY is one of W A S D Q E UP DOWN LEFT RIGHT SPACE CTRL
-// ENTER ESC, or a virtual-key code from 0 to 255; STATE is down or up (names in any case). Lines
-// may come in any order; events of one frame apply in file order. A malformed line (a NUL byte
-// included) makes the whole script fail with a message naming the line, its bytes escaped.
+// ENTER ESC P M X L F1, or a virtual-key code from 0 to 255; STATE is down or up (names in any
+// case). Lines may come in any order; events of one frame apply in file order. A malformed line
+// (a NUL byte included) makes the whole script fail with a message naming the line, its bytes
+// escaped.
 //
 // In the frame's key path the script adds its keys to the live ones: a key held in either counts.
 #pragma once

@@ -29,7 +29,7 @@ const SControlDef kControlDefs[] = {
     {"F1 or ?",               "help over the game, which waits; any key closes it", EPS_All},
     {"M",                     "sound off and on",                                EPS_All},
     {"X",                     "aiming sight on and off: a mark where shots fly", EPS_All},
-    {"Ctrl+L",                "draw the whole screen again",                     EPS_Native},
+    {"Ctrl+L",                "draw the whole screen again",                     EPS_Posix},
     {"Enter",                 "start a new game after you died",                 EPS_All},
     {"Esc",                   "end the program",                                 EPS_Native},
     {"Ctrl+C",                "end at once",                                     EPS_Native},

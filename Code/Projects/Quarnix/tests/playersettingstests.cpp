@@ -28,30 +28,38 @@ TEST(PlayerSettings, ReadsTheVolume)
 }
 
 // The defaults without any setting; "on" shows the sight, "off" keeps no scores, other words
-// change nothing.
+// and a volume out of range change nothing.
 TEST(PlayerSettings, KeepsDefaultsForBadValues)
 {
-    unsetenv("QUARNIX_VOLUME");
-    unsetenv("QUARNIX_SIGHT");
-    unsetenv("QUARNIX_SCORES");
-    SPlayerSettings Settings = ReadPlayerSettings();
-    EXPECT_EQ(Settings.m_Volume, 100);
-    EXPECT_FALSE(Settings.m_Sight);
-    EXPECT_TRUE(Settings.m_KeepScores);
-
-    setenv("QUARNIX_VOLUME", "35", 1);
-    setenv("QUARNIX_SIGHT", "on", 1);
-    setenv("QUARNIX_SCORES", "off", 1);
-    Settings = ReadPlayerSettings();
-    EXPECT_EQ(Settings.m_Volume, 35);
-    EXPECT_TRUE(Settings.m_Sight);
-    EXPECT_FALSE(Settings.m_KeepScores);
-
-    setenv("QUARNIX_VOLUME", "150", 1);
-    setenv("QUARNIX_SIGHT", "yes please", 1);
-    setenv("QUARNIX_SCORES", "no", 1);
-    Settings = ReadPlayerSettings();
-    EXPECT_EQ(Settings.m_Volume, 100);
-    EXPECT_FALSE(Settings.m_Sight);
-    EXPECT_TRUE(Settings.m_KeepScores);
+    struct SCase
+    {
+        const char* m_Volume;   // null: unset
+        const char* m_Sight;
+        const char* m_Scores;
+        int         m_ExpectedVolume;
+        bool        m_ExpectedSight;
+        bool        m_ExpectedKeepScores;
+    };
+    const SCase Cases[] = {
+        {nullptr, nullptr, nullptr, 100, false, true},
+        {"35", "on", "off", 35, true, false},
+        {"150", "yes please", "no", 100, false, true},
+        {"", "ON", "OFF", 100, false, true},
+    };
+    for (const SCase& Case : Cases)
+    {
+        const char* const Names[] = {"QUARNIX_VOLUME", "QUARNIX_SIGHT", "QUARNIX_SCORES"};
+        const char* const Values[] = {Case.m_Volume, Case.m_Sight, Case.m_Scores};
+        for (int i = 0; i < 3; ++i)
+        {
+            if (Values[i])
+                setenv(Names[i], Values[i], 1);
+            else
+                unsetenv(Names[i]);
+        }
+        const SPlayerSettings Settings = ReadPlayerSettings();
+        EXPECT_EQ(Settings.m_Volume, Case.m_ExpectedVolume);
+        EXPECT_EQ(Settings.m_Sight, Case.m_ExpectedSight);
+        EXPECT_EQ(Settings.m_KeepScores, Case.m_ExpectedKeepScores);
+    }
 }

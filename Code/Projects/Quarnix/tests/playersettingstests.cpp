@@ -1,10 +1,8 @@
-// playersettingstests -- the player's settings from the environment: the volume's accepted values,
-// and every bad or missing value keeping its default.
+// playersettingstests -- the player's settings as the environment gives them: the volume's accepted
+// values, and every bad or missing value keeping its default.
 #include "playersettings.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 // Plain whole numbers from 0 to 100 are volumes; anything else leaves the volume as it was.
 TEST(PlayerSettings, ReadsTheVolume)
@@ -48,16 +46,7 @@ TEST(PlayerSettings, KeepsDefaultsForBadValues)
     };
     for (const SCase& Case : Cases)
     {
-        const char* const Names[] = {"QUARNIX_VOLUME", "QUARNIX_SIGHT", "QUARNIX_SCORES"};
-        const char* const Values[] = {Case.m_Volume, Case.m_Sight, Case.m_Scores};
-        for (int i = 0; i < 3; ++i)
-        {
-            if (Values[i])
-                setenv(Names[i], Values[i], 1);
-            else
-                unsetenv(Names[i]);
-        }
-        const SPlayerSettings Settings = ReadPlayerSettings();
+        const SPlayerSettings Settings = ParsePlayerSettings(Case.m_Volume, Case.m_Sight, Case.m_Scores);
         EXPECT_EQ(Settings.m_Volume, Case.m_ExpectedVolume);
         EXPECT_EQ(Settings.m_Sight, Case.m_ExpectedSight);
         EXPECT_EQ(Settings.m_KeepScores, Case.m_ExpectedKeepScores);

@@ -21,13 +21,16 @@ bool ParseVolume(const char* pText, int* pVolume)
     return true;
 }
 
-SPlayerSettings ReadPlayerSettings()
+SPlayerSettings ParsePlayerSettings(const char* pVolume, const char* pSight, const char* pScores)
 {
     SPlayerSettings Settings;
-    ParseVolume(getenv("QUARNIX_VOLUME"), &Settings.m_Volume);
-    const char* pSight = getenv("QUARNIX_SIGHT");
+    ParseVolume(pVolume, &Settings.m_Volume);
     Settings.m_Sight = pSight && strcmp(pSight, "on") == 0;
-    const char* pScores = getenv("QUARNIX_SCORES");
     Settings.m_KeepScores = !(pScores && strcmp(pScores, "off") == 0);
     return Settings;
+}
+
+SPlayerSettings ReadPlayerSettings()
+{
+    return ParsePlayerSettings(getenv("QUARNIX_VOLUME"), getenv("QUARNIX_SIGHT"), getenv("QUARNIX_SCORES"));
 }

@@ -16,4 +16,6 @@ struct SPlayerSettings
 };
 
 bool            ParseVolume(const char* pText, int* pVolume);   // a plain whole number from 0 to 100; false leaves *pVolume
+SPlayerSettings ParsePlayerSettings(const char* pVolume, const char* pSight,
+                                    const char* pScores);       // from the three values (null: not set)
 SPlayerSettings ReadPlayerSettings();                           // from the environment

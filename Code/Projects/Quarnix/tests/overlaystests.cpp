@@ -3,7 +3,8 @@
 // leaves out, every key listed, the pick-ups and blips in their own colours.
 #include "overlays.h"
 
-#include "options.h"
+#include "colors.h"
+#include "controls.h"
 #include "shots.h"
 #include "worldtestsupport.h"
 
@@ -131,12 +132,12 @@ TEST(Overlays, HelpFitsAndShowsEverything)
         EXPECT_NE(Screen.find(Exact ? "are exact" : "sends no releases"), std::string::npos) << Screen;
         EXPECT_NE(Screen.find("Any key goes back"), std::string::npos) << Screen;
 
-        EXPECT_EQ(ColorAfter("Pick-ups: ", '+'), 13);
-        EXPECT_EQ(ColorAfter("heals a crack  ", '^'), 10);
-        EXPECT_EQ(ColorAfter("shots pierce  ", 'V'), 9);
-        EXPECT_EQ(ColorAfter("ahead is up: ", 'O'), 42);
-        EXPECT_EQ(ColorAfter(" you  ", 'X'), 12);
-        EXPECT_EQ(ColorAfter(" ship  ", 'X'), 14);
-        EXPECT_EQ(ColorAfter(" boss  ", '*'), 142);
+        EXPECT_EQ(ColorAfter("Pick-ups: ", '+'), kAttrBlipHeal);
+        EXPECT_EQ(ColorAfter("heals a crack  ", '^'), kAttrBlipPower);
+        EXPECT_EQ(ColorAfter("shots pierce  ", 'V'), kAttrBlipSpread);
+        EXPECT_EQ(ColorAfter("ahead is up: ", 'O'), kAttrRadarFrame);
+        EXPECT_EQ(ColorAfter(" you  ", 'X'), kAttrBlipShip);
+        EXPECT_EQ(ColorAfter(" ship  ", 'X'), kAttrBlipBoss);
+        EXPECT_EQ(ColorAfter(" boss  ", '*'), kAttrBlipShot);
     }
 }

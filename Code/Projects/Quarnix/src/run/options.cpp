@@ -9,33 +9,12 @@
 
 SProgramOptions g_Options;
 
-#if defined(__EMSCRIPTEN__)
-const unsigned kThisPlatform = EPS_Browser;
-const char     kWindowSize[] = "80 x 25";
-#elif defined(_WIN32)
-const unsigned kThisPlatform = EPS_Windows;
-const char     kWindowSize[] = "80 x 25";
+// The smallest window the game plays in here; a terminal one row short leaves out the title line.
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+const char kWindowSize[] = "80 x 25";
 #else
-const unsigned kThisPlatform = EPS_Posix;
-const char     kWindowSize[] = "80 x 24";   // a terminal one row short leaves out the title line
+const char kWindowSize[] = "80 x 24";
 #endif
-
-const SControlDef kControlDefs[] = {
-    {"W or Up, S or Down",    "forward, back",                                   EPS_All},
-    {"A, D",                  "strafe left, right",                              EPS_All},
-    {"Q or Left, E or Right", "turn left, right",                                EPS_All},
-    {"Space or Ctrl",         "fire (once per press)",                           EPS_All},
-    {"P",                     "pause; P again goes on",                          EPS_All},
-    {"F1 or ?",               "help over the game, which waits; any key closes it", EPS_All},
-    {"M",                     "sound off and on",                                EPS_All},
-    {"X",                     "aiming sight on and off: a mark where shots fly", EPS_All},
-    {"Ctrl+L",                "draw the whole screen again",                     EPS_Posix},
-    {"Enter",                 "start a new game after you died",                 EPS_All},
-    {"Esc",                   "end the program",                                 EPS_Native},
-    {"Ctrl+C",                "end at once",                                     EPS_Native},
-    {"Ctrl+Z",                "suspend; fg resumes and redraws",                 EPS_Posix},
-};
-const unsigned kNumControlDefs = sizeof(kControlDefs) / sizeof(kControlDefs[0]);
 
 const SOptionDef kOptionDefs[] = {
     {"--help",     nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Help),       "show the keys and the options and settings a player uses, and end", EAU_Player, EPS_Native},
@@ -213,9 +192,9 @@ void PrintUsage(const char* pProgramName, bool All)
            "The window must be at least %s characters.\n\n"
            "Keys:\n",
            pProgramName, kWindowSize);
-    for (const SControlDef& Def : kControlDefs)
-        if (Def.m_Platforms & kThisPlatform)
-            printf("  %-22s %s\n", Def.m_Keys, Def.m_Action);
+    for (unsigned i = 0; i < kNumControlDefs; ++i)
+        if (kControlDefs[i].m_Platforms & kThisPlatform)
+            printf("  %-22s %s\n", kControlDefs[i].m_Keys, kControlDefs[i].m_Action);
     printf("\nOptions:\n");
     for (const SOptionDef& Def : kOptionDefs)
     {

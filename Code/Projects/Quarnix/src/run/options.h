@@ -13,6 +13,8 @@
 // names the platforms that have it; each platform lists only its own rows.
 #pragma once
 
+#include "controls.h"
+
 #include <cstddef>
 
 struct SProgramOptions
@@ -46,16 +48,6 @@ enum EOptionKind
     EOK_File,      // a non-empty file name, into a const char* (the argument text itself)
 };
 
-// The platforms a row of the tables belongs to, as bits.
-enum EPlatformSet
-{
-    EPS_Posix   = 1,   // Linux and the other POSIX systems, in a terminal
-    EPS_Windows = 2,   // the Windows console
-    EPS_Browser = 4,   // the browser's page
-    EPS_Native  = EPS_Posix | EPS_Windows,
-    EPS_All     = EPS_Posix | EPS_Windows | EPS_Browser,
-};
-
 // Who a row is for: --help lists the player's rows, --help-all and the manual page every row.
 enum EAudience
 {
@@ -81,14 +73,6 @@ struct SEnvironmentDef
     const char* m_Values;      // the values it takes, as shown: "16|truecolor"
     const char* m_Help;        // one line
     EAudience   m_Audience;
-    unsigned    m_Platforms;   // EPlatformSet bits
-};
-
-// One line of the keys: the keys as written on them, and what they do.
-struct SControlDef
-{
-    const char* m_Keys;        // "Q or Left, E or Right"
-    const char* m_Action;      // "turn left, right"
     unsigned    m_Platforms;   // EPlatformSet bits
 };
 
@@ -127,12 +111,8 @@ int  FrameRateCap(const SProgramOptions& Options);
 
 const int kDefaultFrameRateCap = 60;   // a terminal run's cap without --fps: smooth, and a cool CPU
 
-// The EPlatformSet bit of the platform built for.
-extern const unsigned        kThisPlatform;
 // The smallest window the game plays in on this platform: "80 x 24".
 extern const char            kWindowSize[];
-extern const SControlDef     kControlDefs[];           // every key, in the order help lists them
-extern const unsigned        kNumControlDefs;
 // Every option, in the order --help lists them.
 extern const SOptionDef      kOptionDefs[];
 extern const unsigned        kNumOptionDefs;

@@ -47,3 +47,10 @@ constexpr unsigned char kAttrBlipSpread  = 9;     // bright blue
 constexpr unsigned char kAttrBlipShip    = 12;    // bright red
 constexpr unsigned char kAttrBlipBoss    = 14;    // yellow
 constexpr unsigned char kAttrBlipShot    = 142;   // yellow on dark grey
+
+// What is drawn for the player over the game: the sight, the pause line, the help.
+constexpr unsigned char kAttrSight       = 15;    // white
+constexpr unsigned char kAttrPauseLine   = 31;    // white on blue
+constexpr unsigned char kAttrHelpFrame   = 9;     // bright blue, as the heads-up text
+constexpr unsigned char kAttrHelpText    = 7;     // light grey
+constexpr unsigned char kAttrHelpKey     = 15;    // white: the keys and the title

@@ -323,7 +323,8 @@ bool FMODAudioSystem::HasOutputFailed()
 void FMODAudioSystem::SetMasterVolume(float Volume)
 {
     m_MasterVolume = Volume > 0.0f ? (Volume < 1.0f ? Volume : 1.0f) : 0.0f;
-    for (Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = m_SoundInstances.Begin(); Iter != m_SoundInstances.End(); ++Iter)
+    for (Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = m_SoundInstances.Begin();
+         Iter != m_SoundInstances.End(); ++Iter)
         if (!Iter.GetValue()->IsFinished())
             Iter.GetValue()->Tick();
 }
@@ -337,6 +338,7 @@ float FMODAudioSystem::GetMasterVolume() const
 // Instances started while the others are held play at once.
 void FMODAudioSystem::SetAllPaused(bool Paused)
 {
-    for (Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = m_SoundInstances.Begin(); Iter != m_SoundInstances.End(); ++Iter)
+    for (Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = m_SoundInstances.Begin();
+         Iter != m_SoundInstances.End(); ++Iter)
         Iter.GetValue()->SetPaused(Paused);
 }

@@ -55,7 +55,7 @@ public:
     // categories whose new instances play through the reverb
     Array<HashedString> m_ReverbCategories;
     List<SInstanceDeleteCallback> m_InstanceDeleteCallbacks;    // in registration order
-    float m_MasterVolume = 1.0f;                                // every instance's gain is scaled by it
+    float m_MasterVolume = 1.0f;                                // scales every instance's gain
 
 private:
     FMODAudioSystem(const FMODAudioSystem&);

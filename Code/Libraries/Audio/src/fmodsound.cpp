@@ -101,8 +101,9 @@ const HashedString& FMODSound::GetCategory() const
 // The master volume rides on the category's gain: at 1 it changes no bit of it.
 float FMODSound::GetCategoryVolume() const
 {
-    return m_FMODAudioSystem ? m_FMODAudioSystem->GetCategoryVolume(m_Category) * m_FMODAudioSystem->GetMasterVolume()
-                             : 1.0f;
+    if (!m_FMODAudioSystem)
+        return 1.0f;
+    return m_FMODAudioSystem->GetCategoryVolume(m_Category) * m_FMODAudioSystem->GetMasterVolume();
 }
 
 const SAudioListener& FMODSound::GetListener() const

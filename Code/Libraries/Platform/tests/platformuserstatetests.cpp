@@ -38,8 +38,8 @@ protected:
     {
         const std::string Folder = m_Directory + "/" + Name;
         mkdir(Folder.c_str(), 0755);
-        const std::string Command = "mount -t tmpfs -o size=" + std::to_string(Kilobytes) + "k" + pOptions +
-                                    " tmpfs '" + Folder + "' 2>/dev/null";
+        const std::string Command = "mount -t tmpfs -o size=" + std::to_string(Kilobytes) + "k" +
+                                    pOptions + " tmpfs '" + Folder + "' 2>/dev/null";
         if (geteuid() != 0 || std::system(Command.c_str()) != 0)
             return false;
         m_Disk = Folder;
@@ -48,7 +48,7 @@ protected:
 
     static std::string Contents(const std::string& Path)
     {
-        std::ifstream File(Path, std::ios::binary);
+        std::ifstream     File(Path, std::ios::binary);
         std::stringstream Text;
         Text << File.rdbuf();
         return Text.str();
@@ -58,8 +58,8 @@ protected:
     static std::string Listing(const std::string& Folder)
     {
         std::string Names;
-        FILE* pList = popen(("ls -A '" + Folder + "' 2>/dev/null").c_str(), "r");
-        char Line[512];
+        FILE*       pList = popen(("ls -A '" + Folder + "' 2>/dev/null").c_str(), "r");
+        char        Line[512];
         while (pList && fgets(Line, sizeof(Line), pList))
             Names += Line;
         if (pList)
@@ -69,9 +69,9 @@ protected:
 
     static std::string Read(const char* pName, EUserStateRead* pResult)
     {
-        char* pBytes = nullptr;
+        char*  pBytes = nullptr;
         size_t Size = 0;
-        char Error[256] = "";
+        char   Error[256] = "";
         *pResult = PlatformReadUserState(pName, 1 << 20, &pBytes, &Size, Error, sizeof(Error));
         if (*pResult != EUSR_Read)
             return Error;
@@ -84,7 +84,7 @@ protected:
     std::string m_Disk;   // the mounted small disk, empty when none
 };
 
-} // namespace
+}   // namespace
 
 // The place: an absolute XDG_STATE_HOME, else the home folder's .local/state (a relative
 // XDG_STATE_HOME is not valid and is passed over); without either there is none.
@@ -121,7 +121,8 @@ TEST_F(PlatformUserState, WritesWholeAndReadsBack)
     EXPECT_EQ(Result, EUSR_Missing);
 
     char Error[256] = "";
-    ASSERT_TRUE(PlatformWriteUserState("best", "first and longer\n", 17, Error, sizeof(Error))) << Error;
+    ASSERT_TRUE(PlatformWriteUserState("best", "first and longer\n", 17, Error, sizeof(Error)))
+        << Error;
     ASSERT_TRUE(PlatformWriteUserState("best", "second\n", 7, Error, sizeof(Error))) << Error;
     EXPECT_EQ(Read("best", &Result), "second\n");
     EXPECT_EQ(Result, EUSR_Read);
@@ -164,7 +165,8 @@ TEST_F(PlatformUserState, ReportsAReadOnlyHome)
     if (geteuid() == 0)
     {
         if (!MountDisk("home", 64, ",ro"))
-            GTEST_SKIP() << "a read-only home for root needs a read-only tmpfs, which could not be mounted";
+            GTEST_SKIP()
+                << "a read-only home for root needs a read-only tmpfs, which could not be mounted";
         setenv("HOME", m_Disk.c_str(), 1);
     }
     else

@@ -9,9 +9,11 @@
 namespace
 {
 
-const char kGoodText[] = "Quarnix best results 1\ngames 12\nwave 5\nships 30\nbosses 2\nseconds 250\n";
+const char kGoodText[] =
+    "Quarnix best results 1\ngames 12\nwave 5\nships 30\nbosses 2\nseconds 250\n";
 
-SBestResults Results(unsigned Games, unsigned Wave, unsigned Ships, unsigned Bosses, unsigned Seconds)
+SBestResults Results(unsigned Games, unsigned Wave, unsigned Ships, unsigned Bosses,
+                     unsigned Seconds)
 {
     SBestResults Best;
     Best.m_Games = Games;
@@ -22,17 +24,17 @@ SBestResults Results(unsigned Games, unsigned Wave, unsigned Ships, unsigned Bos
     return Best;
 }
 
-} // namespace
+}   // namespace
 
 // The file written reads back as the same results, and is exactly the documented text.
 TEST(BestResults, WritesAndReadsTheFile)
 {
-    char Text[256];
+    char         Text[256];
     const size_t Length = FormatBestResults(Results(12, 5, 30, 2, 250), Text, sizeof(Text));
     EXPECT_EQ(std::string(Text, Length), kGoodText);
 
     SBestResults Read;
-    char Error[200] = "";
+    char         Error[200] = "";
     ASSERT_TRUE(ParseBestResults(Text, Length, &Read, Error, sizeof(Error))) << Error;
     EXPECT_EQ(Read.m_Games, 12u);
     EXPECT_EQ(Read.m_Best.m_Wave, 5u);
@@ -52,28 +54,38 @@ TEST(BestResults, RefusesDamagedFiles)
         const char* m_Fault;
     };
     const std::string Good = kGoodText;
-    const SCase Cases[] = {
-        {"", "does not begin with"},
-        {"[Desktop Entry]\nName=x\n", "does not begin with"},
-        {"Quarnix best results 2\ngames 1\n", "does not begin with"},
-        {Good.substr(0, Good.size() - 1), "line 6 is not \"seconds\""},
-        {Good.substr(0, Good.find("ships")), "line 4 is not \"ships\""},
-        {"Quarnix best results 1\ngames -1\nwave 5\nships 30\nbosses 2\nseconds 250\n", "line 2"},
-        {"Quarnix best results 1\ngames 12\nwave 05\nships 30\nbosses 2\nseconds 250\n", "line 3"},
-        {"Quarnix best results 1\ngames 12\nwave 5\nships 1000000001\nbosses 2\nseconds 250\n", "line 4"},
-        {"Quarnix best results 1\ngames 12\nwave 5\nships 30\nbosses  2\nseconds 250\n", "line 5"},
-        {"Quarnix best results 1\ngames 12\nships 30\nwave 5\nbosses 2\nseconds 250\n", "line 3"},
-        {"Quarnix best results 1\ngames 12\nwave 5\nships 30\nbosses 2\nseconds 25\r\n", "line 6"},
-        {Good + "games 99\n", "more after line 6"},
-        {std::string("Quarnix best results 1\ngames 1\0\nwave 5\n", 38), "line 2"},
+    const SCase       Cases[] = {
+              {"", "does not begin with"},
+              {"[Desktop Entry]\nName=x\n", "does not begin with"},
+              {"Quarnix best results 2\ngames 1\n", "does not begin with"},
+              {Good.substr(0, Good.size() - 1), "line 6 is not \"seconds\""},
+              {Good.substr(0, Good.find("ships")), "line 4 is not \"ships\""},
+              {"Quarnix best results 1\n"
+               "games -1\nwave 5\nships 30\nbosses 2\nseconds 250\n", "line 2"},
+              {"Quarnix best results 1\n"
+               "games 12\nwave 05\nships 30\nbosses 2\nseconds 250\n", "line 3"},
+              {"Quarnix best results 1\n"
+               "games 12\nwave 5\nships 1000000001\nbosses 2\nseconds 250\n",
+               "line 4"},
+              {"Quarnix best results 1\n"
+               "games 12\nwave 5\nships 30\nbosses  2\nseconds 250\n", "line 5"},
+              {"Quarnix best results 1\n"
+               "games 12\nships 30\nwave 5\nbosses 2\nseconds 250\n", "line 3"},
+              {"Quarnix best results 1\n"
+               "games 12\nwave 5\nships 30\nbosses 2\nseconds 25\r\n", "line 6"},
+              {Good + "games 99\n", "more after line 6"},
+              {std::string("Quarnix best results 1\n"
+               "games 1\0\nwave 5\n", 38), "line 2"},
     };
     for (const SCase& Case : Cases)
     {
         SBestResults Read = Results(7, 7, 7, 7, 7);
-        char Error[200] = "";
-        EXPECT_FALSE(ParseBestResults(Case.m_Text.data(), Case.m_Text.size(), &Read, Error, sizeof(Error)))
+        char         Error[200] = "";
+        EXPECT_FALSE(
+            ParseBestResults(Case.m_Text.data(), Case.m_Text.size(), &Read, Error, sizeof(Error)))
             << Case.m_Text;
-        EXPECT_NE(std::string(Error).find(Case.m_Fault), std::string::npos) << Case.m_Text << ": " << Error;
+        EXPECT_NE(std::string(Error).find(Case.m_Fault), std::string::npos)
+            << Case.m_Text << ": " << Error;
         EXPECT_EQ(Read.m_Games, 7u);
         EXPECT_EQ(Read.m_Best.m_Ships, 7u);
     }
@@ -111,7 +123,7 @@ TEST(BestResults, FormatsTheLine)
     Game.m_Bosses = 0;
     Game.m_Seconds = 151;
     const SBestResults Best = Results(7, 5, 30, 1, 3725);
-    char Line[300];
+    char               Line[300];
     FormatResultLine(&Game, &Best, true, Line, sizeof(Line));
     EXPECT_STREQ(Line, "Wave 3 reached, 1 ship and 0 bosses destroyed in 2:31. "
                        "Best of 7 games: wave 5, 30 ships, 1 boss, 1:02:05. New best!");

@@ -15,7 +15,8 @@
 namespace
 {
 
-const char kKeptOneGame[] = "Quarnix best results 1\ngames 1\nwave 1\nships 0\nbosses 0\nseconds 1\n";
+const char kKeptOneGame[] =
+    "Quarnix best results 1\ngames 1\nwave 1\nships 0\nbosses 0\nseconds 1\n";
 
 class GameResultsTest : public ProgramTest
 {
@@ -43,8 +44,10 @@ protected:
     std::string Play(const std::string& Environment, const std::string& Arguments = "--seed 1")
     {
         std::system(("rm -f '" + PathOf("status") + "'").c_str());
-        const std::string State = Environment.empty() ? "XDG_STATE_HOME='" + PathOf("state") + "'" : Environment;
-        WriteFile(PathOf("run.sh"), "cd '" + m_ProgramDirectory + "'\nclear\nenv -u XDG_STATE_HOME " + State + " '" +
+        const std::string State =
+            Environment.empty() ? "XDG_STATE_HOME='" + PathOf("state") + "'" : Environment;
+        WriteFile(PathOf("run.sh"), "cd '" + m_ProgramDirectory +
+                                        "'\nclear\nenv -u XDG_STATE_HOME " + State + " '" +
                                         m_Program + "' " + Arguments + " 2> '" + PathOf("err.txt") +
                                         "'\necho $? > '" + PathOf("status") + "'\nsleep 60\n");
         EXPECT_TRUE(m_Tmux.Start("sh '" + PathOf("run.sh") + "'"));
@@ -73,8 +76,9 @@ protected:
     {
         const std::string Folder = PathOf(Name);
         mkdir(Folder.c_str(), 0755);
-        if (geteuid() != 0 || std::system(("mount -t tmpfs -o size=" + std::to_string(Kilobytes) + "k" + pOptions +
-                                           " tmpfs '" + Folder + "' 2>/dev/null").c_str()) != 0)
+        if (geteuid() != 0 || std::system(("mount -t tmpfs -o size=" + std::to_string(Kilobytes) +
+                                           "k" + pOptions + " tmpfs '" + Folder + "' 2>/dev/null")
+                                              .c_str()) != 0)
             return false;
         m_Disk = Folder;
         return true;
@@ -88,7 +92,7 @@ protected:
     std::string m_Disk;   // the mounted small disk, empty when none
 };
 
-} // namespace
+}   // namespace
 
 // After the game the normal screen shows the game's result and the best so far; the best results
 // file counts the game, a second run counts both, and QUARNIX_SCORES=off shows the result alone
@@ -96,11 +100,13 @@ protected:
 TEST_F(GameResultsTest, ShowsTheResultAndKeepsTheBest)
 {
     std::string Screen = Play("");
-    EXPECT_NE(Screen.find("Wave 1 reached, 0 ships and 0 bosses destroyed in 0:01. Best of 1 game: wave 1, 0 ships, "
+    EXPECT_NE(Screen.find("Wave 1 reached, 0 ships and 0 bosses destroyed in 0:01. Best of 1 game: "
+                          "wave 1, 0 ships, "
                           "0 bosses, 0:01."),
               std::string::npos)
         << Screen;
-    EXPECT_EQ(Screen.find("Press Esc to end."), std::string::npos) << "the line came before the screen was given back";
+    EXPECT_EQ(Screen.find("Press Esc to end."), std::string::npos)
+        << "the line came before the screen was given back";
     EXPECT_EQ(Kept(), kKeptOneGame);
     EXPECT_EQ(Status(), "0\n");
     EXPECT_EQ(Errors().find("quarnix:"), std::string::npos) << Errors();
@@ -124,9 +130,10 @@ TEST_F(GameResultsTest, IgnoresADamagedFile)
     mkdir(PathOf("state/quarnix").c_str(), 0700);
     WriteFile(PathOf("state/quarnix/best"), "Quarnix best results 1\ngames 4\nwave 999999999999\n");
     const std::string Screen = Play("");
-    EXPECT_NE(Errors().find("quarnix: " + PathOf("state/quarnix/best") +
-                            ": not a best-results file, ignored and replaced: line 3 is not \"wave\""),
-              std::string::npos)
+    EXPECT_NE(
+        Errors().find("quarnix: " + PathOf("state/quarnix/best") +
+                      ": not a best-results file, ignored and replaced: line 3 is not \"wave\""),
+        std::string::npos)
         << Errors();
     EXPECT_NE(Screen.find("Best of 1 game"), std::string::npos) << Screen;
     EXPECT_EQ(Kept(), kKeptOneGame);
@@ -141,14 +148,16 @@ TEST_F(GameResultsTest, ReportsAReadOnlyHome)
     if (geteuid() == 0)
     {
         if (!MountDisk("home", 64, ",ro"))
-            GTEST_SKIP() << "a read-only home for root needs a read-only tmpfs, which could not be mounted";
+            GTEST_SKIP()
+                << "a read-only home for root needs a read-only tmpfs, which could not be mounted";
     }
     else
     {
         mkdir(Home.c_str(), 0500);
     }
     const std::string Screen = Play("HOME='" + Home + "'");
-    EXPECT_NE(Errors().find("quarnix: " + Home + "/.local/state/quarnix/best: the best results could not be kept: "
+    EXPECT_NE(Errors().find("quarnix: " + Home +
+                            "/.local/state/quarnix/best: the best results could not be kept: "
                             "cannot make the folder"),
               std::string::npos)
         << Errors();
@@ -163,15 +172,20 @@ TEST_F(GameResultsTest, KeepsTheOldFileWhenTheDiskFills)
     if (!MountDisk("state", 16))
         GTEST_SKIP() << "filling a disk needs a small tmpfs, which only root can mount";
     mkdir(PathOf("state/quarnix").c_str(), 0700);
-    const std::string Old = "Quarnix best results 1\ngames 3\nwave 4\nships 17\nbosses 1\nseconds 200\n";
+    const std::string Old =
+        "Quarnix best results 1\ngames 3\nwave 4\nships 17\nbosses 1\nseconds 200\n";
     WriteFile(PathOf("state/quarnix/best"), Old);
-    std::system(("dd if=/dev/zero of='" + PathOf("state/filler") + "' bs=4k count=16 2>/dev/null").c_str());
+    std::system(
+        ("dd if=/dev/zero of='" + PathOf("state/filler") + "' bs=4k count=16 2>/dev/null").c_str());
     const std::string Screen = Play("");
-    EXPECT_NE(Errors().find("the best results could not be kept: cannot write it whole: No space left on device"),
-              std::string::npos)
+    EXPECT_NE(
+        Errors().find(
+            "the best results could not be kept: cannot write it whole: No space left on device"),
+        std::string::npos)
         << Errors();
     EXPECT_EQ(Kept(), Old);
-    EXPECT_NE(Screen.find("Best of 4 games: wave 4, 17 ships, 1 boss, 3:20."), std::string::npos) << Screen;
+    EXPECT_NE(Screen.find("Best of 4 games: wave 4, 17 ships, 1 boss, 3:20."), std::string::npos)
+        << Screen;
     EXPECT_EQ(Status(), "0\n");
 }
 
@@ -181,8 +195,8 @@ TEST_F(GameResultsTest, HeadlessRunsAndReplaysLeaveThemAlone)
 {
     const std::string State = "XDG_STATE_HOME='" + PathOf("state") + "'";
     const std::string Record = "cd '" + m_ProgramDirectory + "' && " + State + " '" + m_Program +
-                               "' --headless --seed 2 --frames 120 --record '" + PathOf("game.qrp") + "' > '" +
-                               PathOf("out.txt") + "' 2>&1";
+                               "' --headless --seed 2 --frames 120 --record '" +
+                               PathOf("game.qrp") + "' > '" + PathOf("out.txt") + "' 2>&1";
     ASSERT_EQ(std::system(Record.c_str()), 0) << ReadFile(PathOf("out.txt"));
     EXPECT_EQ(ReadFile(PathOf("out.txt")), "");
 

@@ -158,14 +158,17 @@ TEST(Options, PrintsThePlayersHelpFirst)
     PrintUsage("quarnix", true);
     const std::string All = testing::internal::GetCapturedStdout();
 
-    for (const char* pText : {"space shooter", kWindowSize, "Q or Left, E or Right", "F1 or ?", "Ctrl+L",
-                              "QUARNIX_VOLUME=0..100", "QUARNIX_SIGHT=on", "QUARNIX_SCORES=off", "--help-all"})
+    const char* const PlayerTexts[] = {"space shooter",    kWindowSize,          "Q or Left, E or Right",
+                                       "F1 or ?",          "Ctrl+L",             "QUARNIX_VOLUME=0..100",
+                                       "QUARNIX_SIGHT=on", "QUARNIX_SCORES=off", "--help-all"};
+    for (const char* pText : PlayerTexts)
     {
         EXPECT_NE(Help.find(pText), std::string::npos) << pText;
         EXPECT_NE(All.find(pText), std::string::npos) << pText;
     }
-    for (const char* pText : {"--headless", "--keys FILE", "QUARNIX_KEYS_HOLD_FIRST_MS", "QUARNIX_ASSERT_ANSWER",
-                              "Exit status:"})
+    const char* const EngineerTexts[] = {"--headless", "--keys FILE", "QUARNIX_KEYS_HOLD_FIRST_MS",
+                                         "QUARNIX_ASSERT_ANSWER", "Exit status:"};
+    for (const char* pText : EngineerTexts)
     {
         EXPECT_EQ(Help.find(pText), std::string::npos) << pText;
         EXPECT_NE(All.find(pText), std::string::npos) << pText;

@@ -46,7 +46,7 @@ int ColorAfter(const std::string& Before, char Character)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 // A shot fired from the start flies through the centre cell; the sight draws one mark either side
 // of that cell and nothing else, so what is in the line of fire stays visible.
@@ -127,9 +127,11 @@ TEST(Overlays, HelpFitsAndShowsEverything)
         {
             if (!(kControlDefs[i].m_Platforms & kThisPlatform))
                 continue;
-            EXPECT_NE(Screen.find(kControlDefs[i].m_Keys), std::string::npos) << kControlDefs[i].m_Keys;
+            EXPECT_NE(Screen.find(kControlDefs[i].m_Keys), std::string::npos)
+                << kControlDefs[i].m_Keys;
         }
-        EXPECT_NE(Screen.find(Exact ? "are exact" : "sends no releases"), std::string::npos) << Screen;
+        EXPECT_NE(Screen.find(Exact ? "are exact" : "sends no releases"), std::string::npos)
+            << Screen;
         EXPECT_NE(Screen.find("Any key goes back"), std::string::npos) << Screen;
 
         EXPECT_EQ(ColorAfter("Pick-ups: ", '+'), kAttrBlipHeal);

@@ -33,12 +33,14 @@ protected:
 
     // Runs the program headless with a seed and a fixed step, the key script Keys and the extra
     // arguments; its exit status.
-    int RunHeadless(const std::string& Environment, const std::string& Keys, const std::string& Arguments) const
+    int RunHeadless(const std::string& Environment, const std::string& Keys,
+                    const std::string& Arguments) const
     {
         WriteFile(PathOf("keys.txt"), Keys);
-        const std::string Command = "cd '" + m_ProgramDirectory + "' && " + Environment + " '" + m_Program +
-                                    "' --headless --seed 4 --dt 0.015625 --keys '" + PathOf("keys.txt") + "' " +
-                                    Arguments + " > '" + PathOf("out.txt") + "' 2>&1";
+        const std::string Command = "cd '" + m_ProgramDirectory + "' && " + Environment + " '" +
+                                    m_Program + "' --headless --seed 4 --dt 0.015625 --keys '" +
+                                    PathOf("keys.txt") + "' " + Arguments + " > '" +
+                                    PathOf("out.txt") + "' 2>&1";
         const int Status = std::system(Command.c_str());
         return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     }
@@ -46,7 +48,7 @@ protected:
     // The state file without its frame count: the world alone.
     std::string WorldOf(const std::string& Name) const
     {
-        std::string State = ReadFile(PathOf(Name));
+        std::string  State = ReadFile(PathOf(Name));
         const size_t Start = State.find("\"frame\"");
         return Start == std::string::npos ? State : State.substr(State.find('\n', Start));
     }
@@ -56,9 +58,9 @@ protected:
     void Start(const std::string& Environment, const std::string& Arguments)
     {
         const std::string Script = PathOf("run.sh");
-        WriteFile(Script, "cd '" + m_ProgramDirectory + "'\n" + Environment + " '" + m_Program + "' --seed 1 " +
-                              Arguments + " 2> '" + PathOf("err.txt") + "'\necho $? > '" + PathOf("status") +
-                              "'\nsleep 60\n");
+        WriteFile(Script, "cd '" + m_ProgramDirectory + "'\n" + Environment + " '" + m_Program +
+                              "' --seed 1 " + Arguments + " 2> '" + PathOf("err.txt") +
+                              "'\necho $? > '" + PathOf("status") + "'\nsleep 60\n");
         ASSERT_TRUE(m_Tmux.Start("sh '" + Script + "'"));
     }
 
@@ -92,8 +94,9 @@ bool HasSight(const std::string& Screen)
 {
     const size_t Row = 13 * 81;
     const size_t AttributeRow = 25 * 81 + 1 + 13 * 161;
-    return Screen.size() > AttributeRow + 84 && Screen[Row + 39] == '>' && Screen[Row + 41] == '<' &&
-           Screen.substr(AttributeRow + 78, 2) == "0f" && Screen.substr(AttributeRow + 82, 2) == "0f";
+    return Screen.size() > AttributeRow + 84 && Screen[Row + 39] == '>' &&
+           Screen[Row + 41] == '<' && Screen.substr(AttributeRow + 78, 2) == "0f" &&
+           Screen.substr(AttributeRow + 82, 2) == "0f";
 }
 
 // What a captured pane looks like: every cell's character and colours, the foreground of a blank
@@ -104,14 +107,15 @@ std::string Looks(const std::string& Capture)
     for (const std::vector<SCell>& Row : ParseCapture(Capture))
     {
         for (const SCell& Cell : Row)
-            Text += std::string(1, Cell.m_Char) + (Cell.m_Char == ' ' ? "" : std::to_string(Cell.m_Foreground)) + "/" +
+            Text += std::string(1, Cell.m_Char) +
+                    (Cell.m_Char == ' ' ? "" : std::to_string(Cell.m_Foreground)) + "/" +
                     std::to_string(Cell.m_Background) + " ";
         Text += "\n";
     }
     return Text;
 }
 
-} // namespace
+}   // namespace
 
 // W is held all along. A game held from frame 100 (the pause, the help by F1 or by ?) takes no
 // step until it goes on, whatever is pressed meanwhile (Space fires nothing), and ends in the
@@ -119,7 +123,8 @@ std::string Looks(const std::string& Capture)
 TEST_F(PlayerKeysTest, HeldGameTakesNoStep)
 {
     ASSERT_EQ(RunHeadless("", "1 W down\n",
-                          "--frames 400 --state '" + PathOf("free.json") + "' --screen '" + PathOf("free.screen") + "'"),
+                          "--frames 400 --state '" + PathOf("free.json") + "' --screen '" +
+                              PathOf("free.screen") + "'"),
               0)
         << ReadFile(PathOf("out.txt"));
     const std::string Free = WorldOf("free.json");
@@ -132,18 +137,26 @@ TEST_F(PlayerKeysTest, HeldGameTakesNoStep)
         int         m_HeldFrames;   // frames from the press that took no step
     };
     const SCase Cases[] = {
-        {"pause", "1 W down\n100 P down\n101 P up\n150 SPACE down\n151 SPACE up\n240 P down\n241 P up\n", 140},
+        {"pause",
+         "1 W down\n100 P down\n101 P up\n150 SPACE down\n151 SPACE up\n240 P down\n241 P up\n",
+         140},
         {"help by F1", "1 W down\n100 F1 down\n101 F1 up\n240 SPACE down\n241 SPACE up\n", 141},
-        {"help by ?", "1 W down\n100 16 down\n100 191 down\n101 191 up\n101 16 up\n240 ENTER down\n241 ENTER up\n", 141},
-        {"help while paused", "1 W down\n100 P down\n101 P up\n120 F1 down\n121 F1 up\n130 M down\n131 M up\n"
-                              "140 M down\n141 M up\n240 P down\n241 P up\n", 140},
+        {"help by ?",
+         "1 W down\n100 16 down\n100 191 down\n101 191 up\n101 16 up\n240 ENTER down\n241 ENTER "
+         "up\n",
+         141},
+        {"help while paused",
+         "1 W down\n100 P down\n101 P up\n120 F1 down\n121 F1 up\n130 M down\n131 M up\n"
+         "140 M down\n141 M up\n240 P down\n241 P up\n",
+         140},
     };
     for (const SCase& Case : Cases)
     {
         SCOPED_TRACE(Case.m_Name);
         ASSERT_EQ(RunHeadless("", Case.m_Keys,
                               "--frames " + std::to_string(400 + Case.m_HeldFrames) + " --state '" +
-                                  PathOf("held.json") + "' --screen '" + PathOf("held.screen") + "'"),
+                                  PathOf("held.json") + "' --screen '" + PathOf("held.screen") +
+                                  "'"),
                   0)
             << ReadFile(PathOf("out.txt"));
         EXPECT_EQ(WorldOf("held.json"), Free);
@@ -157,24 +170,27 @@ TEST_F(PlayerKeysTest, HeldGameTakesNoStep)
 TEST_F(PlayerKeysTest, MuteAndVolumeShapeOnlyTheSound)
 {
     const std::string Fire = "31 SPACE down\n33 SPACE up\n";
-    const std::string Common = "--frames 64 --audio-wav '" + PathOf("mix.wav") + "' --state '" + PathOf("state.json") + "'";
-    auto Mix = [&](const std::string& Environment, const std::string& Keys) {
+    const std::string Common = "--frames 64 --audio-wav '" + PathOf("mix.wav") + "' --state '" +
+                               PathOf("state.json") + "'";
+    auto Mix = [&](const std::string& Environment, const std::string& Keys)
+    {
         EXPECT_EQ(RunHeadless(Environment, Keys, Common), 0) << ReadFile(PathOf("out.txt"));
         return ReadWavSamples(ReadFile(PathOf("mix.wav")));
     };
     const std::vector<short> Loud = Mix("", Fire);
-    const std::string LoudState = ReadFile(PathOf("state.json"));
+    const std::string        LoudState = ReadFile(PathOf("state.json"));
     const std::vector<short> Muted = Mix("", Fire + "40 M down\n41 M up\n");
-    const std::string MutedState = ReadFile(PathOf("state.json"));
+    const std::string        MutedState = ReadFile(PathOf("state.json"));
     const std::vector<short> Half = Mix("QUARNIX_VOLUME=50", Fire);
     const std::vector<short> None = Mix("QUARNIX_VOLUME=0", Fire);
 
     ASSERT_EQ(Loud.size(), 2u * 44100u);
     ASSERT_EQ(Muted.size(), Loud.size());
     EXPECT_EQ(MutedState, LoudState);
-    const size_t FrameStart = 2 * size_t(44100 * 39 / 64);   // frame 40 mixes seconds 39/64 to 40/64
+    const size_t FrameStart =
+        2 * size_t(44100 * 39 / 64);   // frame 40 mixes seconds 39/64 to 40/64
     const size_t NextFrame = 2 * size_t(44100 * 40 / 64);
-    double LoudAfter = 0.0;
+    double       LoudAfter = 0.0;
     for (size_t i = 0; i < Loud.size(); ++i)
     {
         if (i < FrameStart)
@@ -189,7 +205,8 @@ TEST_F(PlayerKeysTest, MuteAndVolumeShapeOnlyTheSound)
         ASSERT_LE(std::fabs(double(Half[i]) - double(Loud[i]) / 2.0), 1.0) << "sample " << i;
         ASSERT_EQ(None[i], 0) << "sample " << i;
     }
-    EXPECT_GT(LoudAfter / double(Loud.size() - NextFrame), 100.0) << "nothing to silence after frame 40";
+    EXPECT_GT(LoudAfter / double(Loud.size() - NextFrame), 100.0)
+        << "nothing to silence after frame 40";
 }
 
 // The sight shows on the screen with QUARNIX_SIGHT=on or after X, goes with X again, and is
@@ -215,7 +232,8 @@ TEST_F(PlayerKeysTest, SightShowsWithItsSettingOrKey)
     {
         SCOPED_TRACE(std::string(Case.m_Environment) + " / " + Case.m_Keys);
         ASSERT_EQ(RunHeadless(Case.m_Environment, Case.m_Keys,
-                              "--frames 60 --screen '" + PathOf("s.txt") + "' --state '" + PathOf("s.json") + "'"),
+                              "--frames 60 --screen '" + PathOf("s.txt") + "' --state '" +
+                                  PathOf("s.json") + "'"),
                   0)
             << ReadFile(PathOf("out.txt"));
         EXPECT_EQ(HasSight(ReadFile(PathOf("s.txt"))), Case.m_Shown);
@@ -273,11 +291,11 @@ TEST_F(PlayerKeysTest, PauseInATerminal)
     EXPECT_EQ(ReadFile(PathOf("status")), "0\n");
 
     ReplayReader Reader;
-    char Error[256] = "";
+    char         Error[256] = "";
     ASSERT_TRUE(Reader.Load(PathOf("paused.qrp").c_str(), Error, sizeof(Error))) << Error;
     SReplayFrame Frame;
-    float Longest = 0.0f;
-    unsigned Frames = 0;
+    float        Longest = 0.0f;
+    unsigned     Frames = 0;
     while (Reader.NextFrame(&Frame))
     {
         Longest = std::max(Longest, Frame.m_Step);
@@ -286,8 +304,9 @@ TEST_F(PlayerKeysTest, PauseInATerminal)
     EXPECT_GT(Frames, 100u);   // the paused frames ran and were recorded
     EXPECT_LT(Longest, 0.5f);
 
-    const std::string Command = "cd '" + m_ProgramDirectory + "' && '" + m_Program + "' --headless --replay '" +
-                                PathOf("paused.qrp") + "' > '" + PathOf("out.txt") + "' 2>&1";
+    const std::string Command = "cd '" + m_ProgramDirectory + "' && '" + m_Program +
+                                "' --headless --replay '" + PathOf("paused.qrp") + "' > '" +
+                                PathOf("out.txt") + "' 2>&1";
     EXPECT_EQ(std::system(Command.c_str()), 0) << ReadFile(PathOf("out.txt"));
 }
 

@@ -13,14 +13,15 @@ TEST(PlayerSettings, ReadsTheVolume)
         int         m_Volume;   // -1: refused
     };
     const SCase Cases[] = {
-        {"0", 0}, {"7", 7}, {"100", 100}, {"050", 50},
-        {nullptr, -1}, {"", -1}, {"101", -1}, {"-1", -1}, {"+5", -1}, {"50%", -1}, {" 50", -1}, {"0x10", -1},
-        {"1000", -1}, {"loud", -1},
+        {"0", 0},    {"7", 7},     {"100", 100}, {"050", 50},  {nullptr, -1},
+        {"", -1},    {"101", -1},  {"-1", -1},   {"+5", -1},   {"50%", -1},
+        {" 50", -1}, {"0x10", -1}, {"1000", -1}, {"loud", -1},
     };
     for (const SCase& Case : Cases)
     {
         int Volume = -1;
-        EXPECT_EQ(ParseVolume(Case.m_Text, &Volume), Case.m_Volume >= 0) << (Case.m_Text ? Case.m_Text : "(null)");
+        EXPECT_EQ(ParseVolume(Case.m_Text, &Volume), Case.m_Volume >= 0)
+            << (Case.m_Text ? Case.m_Text : "(null)");
         EXPECT_EQ(Volume, Case.m_Volume) << (Case.m_Text ? Case.m_Text : "(null)");
     }
 }
@@ -46,7 +47,8 @@ TEST(PlayerSettings, KeepsDefaultsForBadValues)
     };
     for (const SCase& Case : Cases)
     {
-        const SPlayerSettings Settings = ParsePlayerSettings(Case.m_Volume, Case.m_Sight, Case.m_Scores);
+        const SPlayerSettings Settings =
+            ParsePlayerSettings(Case.m_Volume, Case.m_Sight, Case.m_Scores);
         EXPECT_EQ(Settings.m_Volume, Case.m_ExpectedVolume);
         EXPECT_EQ(Settings.m_Sight, Case.m_ExpectedSight);
         EXPECT_EQ(Settings.m_KeepScores, Case.m_ExpectedKeepScores);

@@ -62,11 +62,12 @@ static bool MakeFolders(const char* pFolder, char* pError, unsigned ErrorSize)
 bool PlatformUserStateWhere(const char* pName, char* pWhere, unsigned WhereSize)
 {
     char Folder[4096];
-    return StateFolder(Folder, sizeof(Folder)) && size_t(snprintf(pWhere, WhereSize, "%s/%s", Folder, pName)) < WhereSize;
+    return StateFolder(Folder, sizeof(Folder)) &&
+           size_t(snprintf(pWhere, WhereSize, "%s/%s", Folder, pName)) < WhereSize;
 }
 
-EUserStateRead PlatformReadUserState(const char* pName, size_t Largest, char** ppBytes, size_t* pSize, char* pError,
-                                     unsigned ErrorSize)
+EUserStateRead PlatformReadUserState(const char* pName, size_t Largest, char** ppBytes,
+                                     size_t* pSize, char* pError, unsigned ErrorSize)
 {
     char Path[4096];
     if (!PlatformUserStateWhere(pName, Path, sizeof(Path)))
@@ -77,7 +78,8 @@ EUserStateRead PlatformReadUserState(const char* pName, size_t Largest, char** p
     return errno == ENOENT ? EUSR_Missing : EUSR_Failed;
 }
 
-bool PlatformWriteUserState(const char* pName, const void* pBytes, size_t Size, char* pError, unsigned ErrorSize)
+bool PlatformWriteUserState(const char* pName, const void* pBytes, size_t Size, char* pError,
+                            unsigned ErrorSize)
 {
     char Folder[4096];
     char Path[4096];
@@ -99,7 +101,7 @@ bool PlatformWriteUserState(const char* pName, const void* pBytes, size_t Size, 
         return false;
     }
     bool Done = WriteAll(Fd, pBytes, Size);
-    int Reason = Done ? 0 : errno;
+    int  Reason = Done ? 0 : errno;
     if (Done && fsync(Fd) != 0)
     {
         Done = false;
@@ -118,7 +120,8 @@ bool PlatformWriteUserState(const char* pName, const void* pBytes, size_t Size, 
     }
     if (!Done)
     {
-        snprintf(pError, ErrorSize, "cannot write it whole: %s", Reason ? strerror(Reason) : "nothing more was taken");
+        snprintf(pError, ErrorSize, "cannot write it whole: %s",
+                 Reason ? strerror(Reason) : "nothing more was taken");
         unlink(Temporary);
         return false;
     }

@@ -19,8 +19,11 @@ enum EUserStateRead
     EUSR_Failed,    // something is there but cannot be read; the reason is in the error buffer
 };
 
-bool           PlatformUserStateWhere(const char* pName, char* pWhere, unsigned WhereSize);   // where NAME is kept, for messages; false when the platform has no place (no home)
-EUserStateRead PlatformReadUserState(const char* pName, size_t Largest, char** ppBytes, size_t* pSize,
-                                     char* pError, unsigned ErrorSize);                  // the bytes plus a 0 (delete[]) when EUSR_Read
+// Where NAME is kept, for messages; false when the platform has no place (no home).
+bool           PlatformUserStateWhere(const char* pName, char* pWhere, unsigned WhereSize);
+// The bytes plus a 0 (delete[]) when EUSR_Read.
+EUserStateRead PlatformReadUserState(const char* pName, size_t Largest, char** ppBytes,
+                                     size_t* pSize, char* pError, unsigned ErrorSize);
+// Replaces NAME whole; false with a reason, the old bytes kept.
 bool           PlatformWriteUserState(const char* pName, const void* pBytes, size_t Size,
-                                      char* pError, unsigned ErrorSize);                 // replaces NAME whole; false with a reason, the old bytes kept
+                                      char* pError, unsigned ErrorSize);

@@ -15,14 +15,15 @@
 static bool StateFolder(char* pFolder, size_t FolderSize)
 {
     const char* pLocal = getenv("LOCALAPPDATA");
-    return pLocal && pLocal[0] && size_t(snprintf(pFolder, FolderSize, "%s\\Quarnix", pLocal)) < FolderSize;
+    return pLocal && pLocal[0] &&
+           size_t(snprintf(pFolder, FolderSize, "%s\\Quarnix", pLocal)) < FolderSize;
 }
 
 // The system's text for an error code, on one line.
 static void DescribeError(DWORD Code, char* pText, unsigned TextSize)
 {
-    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Code, 0, pText, TextSize,
-                        nullptr))
+    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Code,
+                        0, pText, TextSize, nullptr))
         snprintf(pText, TextSize, "error %lu", (unsigned long)Code);
     for (char* pAt = pText; *pAt; ++pAt)
         if (*pAt == '\r' || *pAt == '\n')
@@ -32,11 +33,12 @@ static void DescribeError(DWORD Code, char* pText, unsigned TextSize)
 bool PlatformUserStateWhere(const char* pName, char* pWhere, unsigned WhereSize)
 {
     char Folder[MAX_PATH];
-    return StateFolder(Folder, sizeof(Folder)) && size_t(snprintf(pWhere, WhereSize, "%s\\%s", Folder, pName)) < WhereSize;
+    return StateFolder(Folder, sizeof(Folder)) &&
+           size_t(snprintf(pWhere, WhereSize, "%s\\%s", Folder, pName)) < WhereSize;
 }
 
-EUserStateRead PlatformReadUserState(const char* pName, size_t Largest, char** ppBytes, size_t* pSize, char* pError,
-                                     unsigned ErrorSize)
+EUserStateRead PlatformReadUserState(const char* pName, size_t Largest, char** ppBytes,
+                                     size_t* pSize, char* pError, unsigned ErrorSize)
 {
     char Path[MAX_PATH];
     if (!PlatformUserStateWhere(pName, Path, sizeof(Path)))
@@ -47,7 +49,8 @@ EUserStateRead PlatformReadUserState(const char* pName, size_t Largest, char** p
     return errno == ENOENT ? EUSR_Missing : EUSR_Failed;
 }
 
-bool PlatformWriteUserState(const char* pName, const void* pBytes, size_t Size, char* pError, unsigned ErrorSize)
+bool PlatformWriteUserState(const char* pName, const void* pBytes, size_t Size, char* pError,
+                            unsigned ErrorSize)
 {
     char Folder[MAX_PATH];
     char Path[MAX_PATH];
@@ -65,8 +68,10 @@ bool PlatformWriteUserState(const char* pName, const void* pBytes, size_t Size, 
         return false;
     }
 
-    snprintf(Temporary, sizeof(Temporary), "%s.%lu.new", Path, (unsigned long)GetCurrentProcessId());
-    HANDLE File = CreateFileA(Temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    snprintf(Temporary, sizeof(Temporary), "%s.%lu.new", Path,
+             (unsigned long)GetCurrentProcessId());
+    HANDLE File = CreateFileA(Temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (File == INVALID_HANDLE_VALUE)
     {
         DescribeError(GetLastError(), Reason, sizeof(Reason));
@@ -74,8 +79,8 @@ bool PlatformWriteUserState(const char* pName, const void* pBytes, size_t Size, 
         return false;
     }
     DWORD Written = 0;
-    bool Done = Size <= 0xFFFFFFFFu && WriteFile(File, pBytes, DWORD(Size), &Written, nullptr) && Written == Size &&
-                FlushFileBuffers(File);
+    bool  Done = Size <= 0xFFFFFFFFu && WriteFile(File, pBytes, DWORD(Size), &Written, nullptr) &&
+                Written == Size && FlushFileBuffers(File);
     DWORD Code = Done ? 0 : GetLastError();
     if (!CloseHandle(File) && Done)
     {
@@ -92,7 +97,8 @@ bool PlatformWriteUserState(const char* pName, const void* pBytes, size_t Size, 
     if (!Done)
     {
         DescribeError(Code, Reason, sizeof(Reason));
-        snprintf(pError, ErrorSize, "cannot write it whole: %s", Code ? Reason : "nothing more was taken");
+        snprintf(pError, ErrorSize, "cannot write it whole: %s",
+                 Code ? Reason : "nothing more was taken");
         DeleteFileA(Temporary);
         return false;
     }

@@ -9,7 +9,7 @@
 //----------------------------------------------------------------------------------
 // Constants
 //----------------------------------------------------------------------------------
-const char kBestResultsName[] = "best";
+const char        kBestResultsName[] = "best";
 static const char kHeader[] = "Quarnix best results 1";
 
 //----------------------------------------------------------------------------------
@@ -19,15 +19,13 @@ static const char kHeader[] = "Quarnix best results 1";
 struct SResultLine
 {
     const char* m_Key;
-    unsigned SBestResults::*m_pGames;      // the games count, or
-    unsigned SGameResult::*m_pMeasure;    // one measure of the best
+    unsigned SBestResults::*m_pGames;    // the games count, or
+    unsigned SGameResult::*m_pMeasure;   // one measure of the best
 };
 
 static const SResultLine kResultLines[] = {
-    {"games", &SBestResults::m_Games, nullptr},
-    {"wave", nullptr, &SGameResult::m_Wave},
-    {"ships", nullptr, &SGameResult::m_Ships},
-    {"bosses", nullptr, &SGameResult::m_Bosses},
+    {"games", &SBestResults::m_Games, nullptr},    {"wave", nullptr, &SGameResult::m_Wave},
+    {"ships", nullptr, &SGameResult::m_Ships},     {"bosses", nullptr, &SGameResult::m_Bosses},
     {"seconds", nullptr, &SGameResult::m_Seconds},
 };
 
@@ -58,7 +56,7 @@ static bool ParseCountLine(const char* pLine, size_t Length, const char* pKey, u
     const size_t KeyLength = strlen(pKey);
     if (Length < KeyLength + 2 || memcmp(pLine, pKey, KeyLength) != 0 || pLine[KeyLength] != ' ')
         return false;
-    const char* pDigits = pLine + KeyLength + 1;
+    const char*  pDigits = pLine + KeyLength + 1;
     const size_t Digits = Length - KeyLength - 1;
     if (Digits > 10 || (Digits > 1 && pDigits[0] == '0'))
         return false;
@@ -75,26 +73,29 @@ static bool ParseCountLine(const char* pLine, size_t Length, const char* pKey, u
     return true;
 }
 
-bool ParseBestResults(const char* pText, size_t Size, SBestResults* pBest, char* pError, unsigned ErrorSize)
+bool ParseBestResults(const char* pText, size_t Size, SBestResults* pBest, char* pError,
+                      unsigned ErrorSize)
 {
     const char* pAt = pText;
     const char* pEnd = pText + Size;
     const char* pLine;
-    size_t Length;
-    if (!NextLine(pAt, pEnd, &pLine, &Length) || Length != strlen(kHeader) || memcmp(pLine, kHeader, Length) != 0)
+    size_t      Length;
+    if (!NextLine(pAt, pEnd, &pLine, &Length) || Length != strlen(kHeader) ||
+        memcmp(pLine, kHeader, Length) != 0)
     {
         snprintf(pError, ErrorSize, "it does not begin with \"%s\"", kHeader);
         return false;
     }
     SBestResults Best;
-    unsigned LineNumber = 1;
+    unsigned     LineNumber = 1;
     for (const SResultLine& Expected : kResultLines)
     {
         ++LineNumber;
-        if (!NextLine(pAt, pEnd, &pLine, &Length) || !ParseCountLine(pLine, Length, Expected.m_Key, &ValueOf(Best, Expected)))
+        if (!NextLine(pAt, pEnd, &pLine, &Length) ||
+            !ParseCountLine(pLine, Length, Expected.m_Key, &ValueOf(Best, Expected)))
         {
-            snprintf(pError, ErrorSize, "line %u is not \"%s\" and a whole number up to %u", LineNumber, Expected.m_Key,
-                     kMaxCount);
+            snprintf(pError, ErrorSize, "line %u is not \"%s\" and a whole number up to %u",
+                     LineNumber, Expected.m_Key, kMaxCount);
             return false;
         }
     }
@@ -110,10 +111,11 @@ bool ParseBestResults(const char* pText, size_t Size, SBestResults* pBest, char*
 size_t FormatBestResults(const SBestResults& Best, char* pText, size_t TextSize)
 {
     SBestResults Shown = Best;
-    size_t Length = size_t(snprintf(pText, TextSize, "%s\n", kHeader));
+    size_t       Length = size_t(snprintf(pText, TextSize, "%s\n", kHeader));
     for (const SResultLine& Line : kResultLines)
         if (Length < TextSize)
-            Length += size_t(snprintf(pText + Length, TextSize - Length, "%s %u\n", Line.m_Key, ValueOf(Shown, Line)));
+            Length += size_t(snprintf(pText + Length, TextSize - Length, "%s %u\n", Line.m_Key,
+                                      ValueOf(Shown, Line)));
     return Length < TextSize ? Length : TextSize - 1;
 }
 
@@ -125,13 +127,13 @@ static unsigned AddCounts(unsigned A, unsigned B)
 bool MergeBestResults(SBestResults* pBest, const SBestResults& Games)
 {
     const bool HadGames = pBest->m_Games > 0;
-    bool Beaten = false;
+    bool       Beaten = false;
     pBest->m_Games = AddCounts(pBest->m_Games, Games.m_Games);
     for (const SResultLine& Line : kResultLines)
     {
         if (!Line.m_pMeasure)
             continue;
-        unsigned& Kept = pBest->m_Best.*Line.m_pMeasure;
+        unsigned&      Kept = pBest->m_Best.*Line.m_pMeasure;
         const unsigned New = Games.m_Best.*Line.m_pMeasure;
         if (New > Kept)
         {
@@ -156,38 +158,43 @@ static const char* Plural(unsigned Count, const char* pOne, const char* pMany)
     return Count == 1 ? pOne : pMany;
 }
 
-void FormatResultLine(const SGameResult* pLast, const SBestResults* pBest, bool NewBest, char* pLine, size_t LineSize)
+void FormatResultLine(const SGameResult* pLast, const SBestResults* pBest, bool NewBest,
+                      char* pLine, size_t LineSize)
 {
-    char Time[32];
+    char   Time[32];
     size_t Length = 0;
     pLine[0] = 0;
     if (pLast)
     {
         FormatDuration(pLast->m_Seconds, Time, sizeof(Time));
-        Length += size_t(snprintf(pLine, LineSize, "Wave %u reached, %u %s and %u %s destroyed in %s.", pLast->m_Wave,
-                                  pLast->m_Ships, Plural(pLast->m_Ships, "ship", "ships"), pLast->m_Bosses,
-                                  Plural(pLast->m_Bosses, "boss", "bosses"), Time));
+        Length +=
+            size_t(snprintf(pLine, LineSize, "Wave %u reached, %u %s and %u %s destroyed in %s.",
+                            pLast->m_Wave, pLast->m_Ships, Plural(pLast->m_Ships, "ship", "ships"),
+                            pLast->m_Bosses, Plural(pLast->m_Bosses, "boss", "bosses"), Time));
     }
     if (pBest && pBest->m_Games > 0 && Length < LineSize)
     {
         const SGameResult& Best = pBest->m_Best;
         FormatDuration(Best.m_Seconds, Time, sizeof(Time));
-        snprintf(pLine + Length, LineSize - Length, "%sBest of %u %s: wave %u, %u %s, %u %s, %s.%s", Length ? " " : "",
-                 pBest->m_Games, Plural(pBest->m_Games, "game", "games"), Best.m_Wave, Best.m_Ships,
-                 Plural(Best.m_Ships, "ship", "ships"), Best.m_Bosses, Plural(Best.m_Bosses, "boss", "bosses"), Time,
-                 NewBest ? " New best!" : "");
+        snprintf(pLine + Length, LineSize - Length, "%sBest of %u %s: wave %u, %u %s, %u %s, %s.%s",
+                 Length ? " " : "", pBest->m_Games, Plural(pBest->m_Games, "game", "games"),
+                 Best.m_Wave, Best.m_Ships, Plural(Best.m_Ships, "ship", "ships"), Best.m_Bosses,
+                 Plural(Best.m_Bosses, "boss", "bosses"), Time, NewBest ? " New best!" : "");
     }
 }
 
 // Appends one report line, "quarnix: " first.
-static void AddReport(char* pReports, size_t ReportsSize, const char* pWhere, const char* pWhat, const char* pReason)
+static void AddReport(char* pReports, size_t ReportsSize, const char* pWhere, const char* pWhat,
+                      const char* pReason)
 {
     const size_t Length = strlen(pReports);
     if (Length < ReportsSize)
-        snprintf(pReports + Length, ReportsSize - Length, "quarnix: %s: %s: %s\n", pWhere, pWhat, pReason);
+        snprintf(pReports + Length, ReportsSize - Length, "quarnix: %s: %s: %s\n", pWhere, pWhat,
+                 pReason);
 }
 
-bool KeepBestResults(const SBestResults& Games, SBestResults* pBest, bool* pNewBest, char* pReports, size_t ReportsSize)
+bool KeepBestResults(const SBestResults& Games, SBestResults* pBest, bool* pNewBest, char* pReports,
+                     size_t ReportsSize)
 {
     char Where[4096];
     char Reason[512] = "";
@@ -196,22 +203,25 @@ bool KeepBestResults(const SBestResults& Games, SBestResults* pBest, bool* pNewB
         snprintf(Where, sizeof(Where), "the best results");
 
     SBestResults Kept;
-    char* pBytes = nullptr;
-    size_t Size = 0;
-    switch (PlatformReadUserState(kBestResultsName, kMaxBestResultsSize, &pBytes, &Size, Reason, sizeof(Reason)))
+    char*        pBytes = nullptr;
+    size_t       Size = 0;
+    switch (PlatformReadUserState(kBestResultsName, kMaxBestResultsSize, &pBytes, &Size, Reason,
+                                  sizeof(Reason)))
     {
     case EUSR_Read:
         if (!ParseBestResults(pBytes, Size, &Kept, Reason, sizeof(Reason)))
         {
             Kept = SBestResults();
-            AddReport(pReports, ReportsSize, Where, "not a best-results file, ignored and replaced", Reason);
+            AddReport(pReports, ReportsSize, Where, "not a best-results file, ignored and replaced",
+                      Reason);
         }
         delete[] pBytes;
         break;
     case EUSR_Missing:
         break;
     case EUSR_Failed:
-        AddReport(pReports, ReportsSize, Where, "the best results cannot be read, so they are left as they are", Reason);
+        AddReport(pReports, ReportsSize, Where,
+                  "the best results cannot be read, so they are left as they are", Reason);
         *pBest = SBestResults();
         *pNewBest = false;
         return false;
@@ -219,7 +229,7 @@ bool KeepBestResults(const SBestResults& Games, SBestResults* pBest, bool* pNewB
 
     *pNewBest = MergeBestResults(&Kept, Games);
     *pBest = Kept;
-    char Text[256];
+    char         Text[256];
     const size_t Length = FormatBestResults(Kept, Text, sizeof(Text));
     if (!PlatformWriteUserState(kBestResultsName, Text, Length, Reason, sizeof(Reason)))
     {

@@ -37,15 +37,20 @@ const unsigned kMaxCount = 1000000000;         // the largest number a best-resu
 const size_t   kMaxBestResultsSize = 4096;     // a larger file is not one of ours
 extern const char kBestResultsName[];          // "best": the state file's name
 
-bool   ParseBestResults(const char* pText, size_t Size, SBestResults* pBest,
-                        char* pError, unsigned ErrorSize);                        // false with the fault when the text is not a best-results file
-size_t FormatBestResults(const SBestResults& Best, char* pText, size_t TextSize);  // the file's text; its length
-bool   MergeBestResults(SBestResults* pBest, const SBestResults& Games);           // adds games and their highs; true when one was beaten
+// False with the fault when the text is not a best-results file; *pBest is then left as it was.
+bool   ParseBestResults(const char* pText, size_t Size, SBestResults* pBest, char* pError,
+                        unsigned ErrorSize);
+// The file's text; its length.
+size_t FormatBestResults(const SBestResults& Best, char* pText, size_t TextSize);
+// Adds the games and their highs; true when a high kept before was beaten.
+bool   MergeBestResults(SBestResults* pBest, const SBestResults& Games);
+// The line shown at the end; a part given as null is left out.
 void   FormatResultLine(const SGameResult* pLast, const SBestResults* pBest, bool NewBest,
-                        char* pLine, size_t LineSize);                            // the line shown at the end; null parts are left out
+                        char* pLine, size_t LineSize);
 
 // The best results of every game of this run merged into the kept ones and written back whole.
 // *pBest: the merged results, or none (no games) when the kept ones could not be read. Each
 // problem is one line in pReports (empty when none): a damaged file, a failed read or write.
+// False when the results could not be written.
 bool   KeepBestResults(const SBestResults& Games, SBestResults* pBest, bool* pNewBest,
-                       char* pReports, size_t ReportsSize);                       // false when the results could not be written
+                       char* pReports, size_t ReportsSize);

@@ -37,7 +37,8 @@ void EndGameResult()
     Game.m_Ships = g_ShipsDestroyed;
     Game.m_Bosses = g_BossesDestroyed;
     Game.m_Seconds = s_PlayedSeconds < double(kMaxCount) ? unsigned(s_PlayedSeconds) : kMaxCount;
-    const bool Counts = s_PlayedSeconds >= kShortestGameSeconds || Game.m_Ships > 0 || Game.m_Bosses > 0;
+    const bool Counts =
+        s_PlayedSeconds >= kShortestGameSeconds || Game.m_Ships > 0 || Game.m_Bosses > 0;
     g_ShipsDestroyed = 0;
     g_BossesDestroyed = 0;
     s_PlayedSeconds = 0.0;
@@ -55,8 +56,8 @@ void ShowGameResults(bool KeepBest)
     if (g_Options.m_Headless || g_Options.m_ReplayFile)
         return;
     SBestResults Best;
-    bool NewBest = false;
-    char Reports[2048] = "";
+    bool         NewBest = false;
+    char         Reports[2048] = "";
     if (KeepBest && s_RunGames.m_Games > 0)
         KeepBestResults(s_RunGames, &Best, &NewBest, Reports, sizeof(Reports));
     if (Reports[0])
@@ -64,8 +65,8 @@ void ShowGameResults(bool KeepBest)
     if (s_RunGames.m_Games == 0 && Best.m_Games == 0)
         return;
     char Line[512];
-    FormatResultLine(s_RunGames.m_Games > 0 ? &s_LastGame : nullptr, Best.m_Games > 0 ? &Best : nullptr, NewBest,
-                     Line, sizeof(Line));
+    FormatResultLine(s_RunGames.m_Games > 0 ? &s_LastGame : nullptr,
+                     Best.m_Games > 0 ? &Best : nullptr, NewBest, Line, sizeof(Line));
     printf("%s\n", Line);
     fflush(stdout);
 }

@@ -8,6 +8,7 @@
 // show nothing and neither read nor write the best results.
 #pragma once
 
-void AddPlayedTime(float DeltaTime);      // a frame in which the world took this step
-void EndGameResult();                     // the game has ended: its wave, kills and time join the run's
-void ShowGameResults(bool KeepBest);      // the line of results, the best results read and kept when KeepBest
+void AddPlayedTime(float DeltaTime);   // a frame in which the world took this step
+void EndGameResult();                  // a game has ended: its wave, kills and time join the run's
+// The line of results, after the best results were read and kept when KeepBest.
+void ShowGameResults(bool KeepBest);

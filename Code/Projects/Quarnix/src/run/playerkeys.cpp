@@ -18,10 +18,10 @@ static const unsigned kQuestionMarkKey = 191;   // the key of '/' and '?' on a U
 //----------------------------------------------------------------------------------
 static bool  s_HelpShown = false;
 static bool  s_Paused = false;
-static bool  s_Held = false;          // the world takes no step this frame
+static bool  s_Held = false;   // the world takes no step this frame
 static bool  s_Muted = false;
 static bool  s_SightShown = false;
-static float s_Volume = 1.0f;         // the master volume while not muted
+static float s_Volume = 1.0f;   // the master volume while not muted
 
 //----------------------------------------------------------------------------------
 // Module Functions

@@ -21,10 +21,11 @@
 
 struct SPlayerSettings;
 
-void        StartPlayerKeys(const SPlayerSettings& Settings);   // the sight and the volume the run starts with
-void        TickPlayerKeys();                                   // this frame's presses of the keys above
-bool        IsGameHeld();                                       // the world takes no step this frame
-bool        IsHelpShown();                                      // the help is drawn over this frame
-bool        IsPaused();                                         // the pause line is drawn over this frame
-bool        IsSightShown();                                     // the sight is drawn under the heads-up text
-SKeyReading GetKeyReading();                                    // how this run's keys are read, for the help
+// The sight and the volume the run starts with.
+void        StartPlayerKeys(const SPlayerSettings& Settings);
+void        TickPlayerKeys();     // this frame's presses of the keys above
+bool        IsGameHeld();         // the world takes no step this frame
+bool        IsHelpShown();        // the help is drawn over this frame
+bool        IsPaused();           // the pause line is drawn over this frame
+bool        IsSightShown();       // the sight is drawn under the heads-up text
+SKeyReading GetKeyReading();      // how this run's keys are read, for the help

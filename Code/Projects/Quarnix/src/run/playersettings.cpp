@@ -32,5 +32,6 @@ SPlayerSettings ParsePlayerSettings(const char* pVolume, const char* pSight, con
 
 SPlayerSettings ReadPlayerSettings()
 {
-    return ParsePlayerSettings(getenv("QUARNIX_VOLUME"), getenv("QUARNIX_SIGHT"), getenv("QUARNIX_SCORES"));
+    return ParsePlayerSettings(getenv("QUARNIX_VOLUME"), getenv("QUARNIX_SIGHT"),
+                               getenv("QUARNIX_SCORES"));
 }

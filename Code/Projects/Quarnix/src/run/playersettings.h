@@ -15,7 +15,8 @@ struct SPlayerSettings
     bool m_KeepScores = true;   // best results are read and kept at the end
 };
 
-bool            ParseVolume(const char* pText, int* pVolume);   // a plain whole number from 0 to 100; false leaves *pVolume
-SPlayerSettings ParsePlayerSettings(const char* pVolume, const char* pSight,
-                                    const char* pScores);       // from the three values (null: not set)
-SPlayerSettings ReadPlayerSettings();                           // from the environment
+// A plain whole number from 0 to 100; false leaves *pVolume as it was.
+bool            ParseVolume(const char* pText, int* pVolume);
+// From the three values (null: not set).
+SPlayerSettings ParsePlayerSettings(const char* pVolume, const char* pSight, const char* pScores);
+SPlayerSettings ReadPlayerSettings();   // from the environment

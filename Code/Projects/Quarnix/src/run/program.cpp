@@ -143,7 +143,7 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
 
     PlatformScreenClose();
     const bool Written = WriteOutputFiles();
-    ShowGameResults(Settings.m_KeepScores);      // the result and the best so far, the screen given back
+    ShowGameResults(Settings.m_KeepScores);      // the result and the best so far, the screen back
     return Written ? EES_Success : EES_Failure;
 }
 

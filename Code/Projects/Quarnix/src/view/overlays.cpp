@@ -20,12 +20,12 @@ static const int kSightRow = 13;
 static const char kPauseText[] = " Paused. P goes on, F1 or ? shows the keys, Esc ends. ";
 static const int  kPauseRow = 7;
 
-static const int kHelpLeft = 1;        // the help's frame, columns 1 to 78 and rows 0 to 22
+static const int kHelpLeft = 1;   // the help's frame, columns 1 to 78 and rows 0 to 22
 static const int kHelpTop = 0;
 static const int kHelpWidth = 78;
 static const int kHelpHeight = 23;
-static const int kHelpText = 3;        // the column its text starts at
-static const int kKeyWidth = 23;       // the keys' column, then what they do
+static const int kHelpText = 3;    // the column its text starts at
+static const int kKeyWidth = 23;   // the keys' column, then what they do
 
 //----------------------------------------------------------------------------------
 // Types
@@ -49,7 +49,8 @@ void DrawSight()
 void DrawPauseLine()
 {
     const int Length = int(sizeof(kPauseText) - 1);
-    g_Renderer.DrawString(kPauseText, kAttrPauseLine, (g_Renderer.m_BufferSize.X - Length) / 2, kPauseRow);
+    g_Renderer.DrawString(kPauseText, kAttrPauseLine, (g_Renderer.m_BufferSize.X - Length) / 2,
+                          kPauseRow);
 }
 
 // The pieces one after the other from Column, cut at the help's right edge.
@@ -95,26 +96,32 @@ static void DrawKeyReading(const SKeyReading& Keys, int Row)
     char Line[96];
     if (!Keys.m_pHow)
     {
-        DrawLine("No keyboard here: the keys come from a script or a recording.", kAttrHelpText, Row);
+        DrawLine("No keyboard here: the keys come from a script or a recording.", kAttrHelpText,
+                 Row);
         return;
     }
     if (Keys.m_Exact)
     {
-        snprintf(Line, sizeof(Line), "Keys here (%s) are exact: down while you hold them,", Keys.m_pHow);
+        snprintf(Line, sizeof(Line), "Keys here (%s) are exact: down while you hold them,",
+                 Keys.m_pHow);
         DrawLine(Line, kAttrHelpText, Row);
-        DrawLine("any number at once; a tap shorter than a frame still counts.", kAttrHelpText, Row + 1);
+        DrawLine("any number at once; a tap shorter than a frame still counts.", kAttrHelpText,
+                 Row + 1);
         return;
     }
-    snprintf(Line, sizeof(Line), "Keys here (%s): the terminal sends no releases, so a held key", Keys.m_pHow);
+    snprintf(Line, sizeof(Line), "Keys here (%s): the terminal sends no releases, so a held key",
+             Keys.m_pHow);
     DrawLine(Line, kAttrHelpText, Row);
-    DrawLine("stays down until its repeats stop (a tap: half a second); fire with Space.", kAttrHelpText, Row + 1);
+    DrawLine("stays down until its repeats stop (a tap: half a second); fire with Space.",
+             kAttrHelpText, Row + 1);
 }
 
 void DrawHelp(const SKeyReading& Keys)
 {
     DrawHelpFrame();
     int Row = kHelpTop + 1;
-    DrawLine("Destroy the raiders, wave after wave; three unhealed hits end the game.", kAttrHelpText, Row++);
+    DrawLine("Destroy the raiders, wave after wave; three unhealed hits end the game.",
+             kAttrHelpText, Row++);
 
     for (unsigned i = 0; i < kNumControlDefs; ++i)
     {
@@ -131,15 +138,31 @@ void DrawHelp(const SKeyReading& Keys)
 
     // The pick-ups and the radar's blips in the colours they have on screen.
     const SSpan PickUps[] = {
-        {kAttrHelpText, "Pick-ups: "}, {kAttrBlipHeal, "+"}, {kAttrHelpText, " heals a crack  "}, {kAttrBlipPower, "^"},
-        {kAttrHelpText, " power: shots pierce  "}, {kAttrBlipSpread, "V"}, {kAttrHelpText, " spread: three shots"},
+        {kAttrHelpText, "Pick-ups: "},
+        {kAttrBlipHeal, "+"},
+        {kAttrHelpText, " heals a crack  "},
+        {kAttrBlipPower, "^"},
+        {kAttrHelpText, " power: shots pierce  "},
+        {kAttrBlipSpread, "V"},
+        {kAttrHelpText, " spread: three shots"},
     };
     DrawSpans(PickUps, sizeof(PickUps) / sizeof(PickUps[0]), kHelpText, Row++);
-    DrawLine("POWER and SPREAD light up while you have them; a hit takes both away.", kAttrHelpText, Row++);
+    DrawLine("POWER and SPREAD light up while you have them; a hit takes both away.", kAttrHelpText,
+             Row++);
     const SSpan Radar[] = {
-        {kAttrHelpText, "Radar, top right, ahead is up: "}, {kAttrRadarFrame, "O"}, {kAttrHelpText, " you  "}, {kAttrBlipShip, "X"},
-        {kAttrHelpText, " ship  "}, {kAttrBlipBoss, "X"}, {kAttrHelpText, " boss  "}, {kAttrBlipShot, "*"}, {kAttrHelpText, " shot  "},
-        {kAttrBlipHeal, "+"}, {kAttrBlipPower, "^"}, {kAttrBlipSpread, "V"}, {kAttrHelpText, " pick-ups"},
+        {kAttrHelpText, "Radar, top right, ahead is up: "},
+        {kAttrRadarFrame, "O"},
+        {kAttrHelpText, " you  "},
+        {kAttrBlipShip, "X"},
+        {kAttrHelpText, " ship  "},
+        {kAttrBlipBoss, "X"},
+        {kAttrHelpText, " boss  "},
+        {kAttrBlipShot, "*"},
+        {kAttrHelpText, " shot  "},
+        {kAttrBlipHeal, "+"},
+        {kAttrBlipPower, "^"},
+        {kAttrBlipSpread, "V"},
+        {kAttrHelpText, " pick-ups"},
     };
     DrawSpans(Radar, sizeof(Radar) / sizeof(Radar[0]), kHelpText, Row++);
 

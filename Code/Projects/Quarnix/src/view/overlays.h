@@ -16,6 +16,6 @@ struct SKeyReading
     const char* m_pHow = nullptr;
 };
 
-void DrawSight();                            // a small mark at the cell shots fly through, the screen's centre
-void DrawPauseLine();                        // the game is paused, and how to go on
-void DrawHelp(const SKeyReading& Keys);      // the keys, the pick-ups, the radar's symbols, over the whole picture
+void DrawSight();                         // a mark either side of the cell shots fly through
+void DrawPauseLine();                     // the game is paused, and how to go on
+void DrawHelp(const SKeyReading& Keys);   // the keys, pick-ups and radar blips, over the picture

@@ -164,6 +164,24 @@ TEST_F(PlayerKeysTest, HeldGameTakesNoStep)
     }
 }
 
+// Escape ends the program at once, in the help or paused as anywhere: the run ends in that frame,
+// in the world of frame 99.
+TEST_F(PlayerKeysTest, EscapeEndsAHeldGame)
+{
+    ASSERT_EQ(RunHeadless("", "1 W down\n", "--frames 99 --state '" + PathOf("free.json") + "'"), 0)
+        << ReadFile(PathOf("out.txt"));
+    for (const char* pKey : {"F1", "P"})
+    {
+        SCOPED_TRACE(pKey);
+        const std::string Keys = std::string("1 W down\n100 ") + pKey + " down\n101 " + pKey +
+                                 " up\n150 ESC down\n";
+        ASSERT_EQ(RunHeadless("", Keys, "--frames 1000 --state '" + PathOf("held.json") + "'"), 0)
+            << ReadFile(PathOf("out.txt"));
+        EXPECT_NE(ReadFile(PathOf("held.json")).find("\"frame\": 150,"), std::string::npos);
+        EXPECT_EQ(WorldOf("held.json"), WorldOf("free.json"));
+    }
+}
+
 // M at frame 40: the mix is the same up to that frame, the frame's own part fades out, and from
 // the next frame on it is silent, while the game plays on exactly as without M. QUARNIX_VOLUME=50
 // halves every sample (to the rounding), 0 silences all.

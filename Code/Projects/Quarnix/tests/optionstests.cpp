@@ -147,8 +147,9 @@ TEST(Options, ListsEachRowOncePerPlatform)
     }
 }
 
-// --help gives a player the game, the window size, every key and the player's settings, and points
-// to --help-all, which adds the engineer's options and variables and the exit statuses.
+// --help gives a player the game, the window size, the keys of this platform and no other, and the
+// player's settings, and points to --help-all, which adds the engineer's options and variables and
+// the exit statuses.
 TEST(Options, PrintsThePlayersHelpFirst)
 {
     testing::internal::CaptureStdout();
@@ -158,16 +159,21 @@ TEST(Options, PrintsThePlayersHelpFirst)
     PrintUsage("quarnix", true);
     const std::string All = testing::internal::GetCapturedStdout();
 
-    const char* const PlayerTexts[] = {"space shooter",    kWindowSize,          "Q or Left, E or Right",
-                                       "F1 or ?",          "Ctrl+L",             "QUARNIX_VOLUME=0..100",
+    const char* const PlayerTexts[] = {"space shooter", kWindowSize, "QUARNIX_VOLUME=0..100",
                                        "QUARNIX_SIGHT=on", "QUARNIX_SCORES=off", "--help-all"};
     for (const char* pText : PlayerTexts)
     {
         EXPECT_NE(Help.find(pText), std::string::npos) << pText;
         EXPECT_NE(All.find(pText), std::string::npos) << pText;
     }
-    const char* const EngineerTexts[] = {"--headless", "--keys FILE", "QUARNIX_KEYS_HOLD_FIRST_MS",
-                                         "QUARNIX_ASSERT_ANSWER", "Exit status:"};
+    for (unsigned i = 0; i < kNumControlDefs; ++i)
+    {
+        const bool Here = (kControlDefs[i].m_Platforms & kThisPlatform) != 0;
+        EXPECT_EQ(Help.find(kControlDefs[i].m_Keys) != std::string::npos, Here) << kControlDefs[i].m_Keys;
+    }
+    const char* const pTerminalTiming = kThisPlatform == EPS_Posix ? "QUARNIX_KEYS_HOLD_FIRST_MS" : "--dt";
+    const char* const EngineerTexts[] = {"--headless", "--keys FILE", "QUARNIX_ASSERT_ANSWER",
+                                         pTerminalTiming, "Exit status:"};
     for (const char* pText : EngineerTexts)
     {
         EXPECT_EQ(Help.find(pText), std::string::npos) << pText;

@@ -72,8 +72,8 @@ function(quarnix_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE ${discovery_mode}
-    PROPERTIES ENVIRONMENT
-      "QUARNIX_ASSERT_ANSWER=ignore;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
+    PROPERTIES ENVIRONMENT "QUARNIX_ASSERT_ANSWER=ignore"
+      ENVIRONMENT_MODIFICATION "XDG_STATE_HOME=set:${CMAKE_BINARY_DIR}/test-state")
 endfunction()
 
 # quarnix_benchmarks(NAME DEPENDENCIES...): NAMEBenchmarks from benchmarks/*.cpp.

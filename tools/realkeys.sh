@@ -6,13 +6,12 @@
 #
 #   tools/realkeys.sh [GAME]      GAME: the quarnix program (default build/Code/Projects/Quarnix/quarnix)
 #
-# Uses /work/shared/tools/realterm.sh (it installs the terminals' packages when missing). Screenshots
-# and state files are kept in $REALKEYS_OUT (default /tmp/realkeys).
+# Drives the terminals with tools/realterm/realterm.sh (their packages are in tools/packages.txt).
+# Screenshots and state files are kept in $REALKEYS_OUT (default /tmp/realkeys).
 set -u
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 GAME=$(readlink -f "${1:-$HERE/build/Code/Projects/Quarnix/quarnix}")
-RT=${REALTERM:-$HERE/../shared/tools/realterm.sh}
-[[ -x $RT ]] || RT=/work/shared/tools/realterm.sh
+RT=$HERE/tools/realterm/realterm.sh
 OUT=${REALKEYS_OUT:-/tmp/realkeys}
 mkdir -p "$OUT"
 PASSED=0
@@ -76,7 +75,7 @@ run_case kitty-hold kitty - "${HOLD_STEPS[@]}" && true
 check kitty-hold "$HOLD_CHECK" "kitty, keyboard protocol: W held through a Q press and release"
 
 # A 40 ms tap of Q: at most 0.2 rad (0.1 rad at 2.5 rad/s, plus a frame or two).
-RT_TAP_MS=40 run_case xterm-tap xterm - tap q sleep 800 && true
+REALTERM_TAP_MS=40 run_case xterm-tap xterm - tap q sleep 800 && true
 check xterm-tap 'abs(yaw) <= 0.2 and yaw > 0' "xterm, X11 key state: a 40 ms tap of Q turns a little"
 
 # Without the X11 key state, two Space taps 150 ms apart fire two volleys.

@@ -92,6 +92,45 @@ TEST(EngineAssert, IgnorePerTemplateInstance)
     EXPECT_EQ(Capture.Boxes(), 2u);
 }
 
+// ResetIgnoredChecks arms again a site silenced by Ignore and a flag a caller of ReportFailedCheck
+// keeps itself; the condition is evaluated again from then on.
+TEST(EngineAssert, ResetArmsIgnoredSitesAgain)
+{
+    ReportCapture Capture;
+    ASSERT_TRUE(ResetIgnoredChecks());
+    g_Evaluations = 0;
+    static bool s_CallerFlag = false;
+    CheckCounted();
+    ReportFailedCheck("Caller", "", "void F()", "file.cpp", 1, &s_CallerFlag);
+    CheckCounted();
+    EXPECT_TRUE(s_CallerFlag);
+    EXPECT_EQ(Capture.Boxes(), 2u);
+    EXPECT_EQ(g_Evaluations, 1);
+
+    EXPECT_TRUE(ResetIgnoredChecks());
+    EXPECT_FALSE(s_CallerFlag);
+    CheckCounted();
+    EXPECT_EQ(Capture.Boxes(), 3u);
+    EXPECT_EQ(g_Evaluations, 2);
+}
+
+// More sites silenced than the reset can remember: it says so and arms the ones it remembered; the
+// reset after that is whole again.
+TEST(EngineAssert, ResetSaysWhenSitesStaySilenced)
+{
+    ReportCapture Capture;
+    ASSERT_TRUE(ResetIgnoredChecks());
+    static bool s_Flags[2000];
+    for (bool& Flag : s_Flags)
+        ReportFailedCheck("Many", "", "void F()", "file.cpp", 1, &Flag);
+    EXPECT_FALSE(ResetIgnoredChecks());
+    EXPECT_FALSE(s_Flags[0]);
+    EXPECT_TRUE(s_Flags[1999]);
+    ReportFailedCheck("Many", "", "void F()", "file.cpp", 1, &s_Flags[0]);
+    EXPECT_TRUE(ResetIgnoredChecks());
+    EXPECT_FALSE(s_Flags[0]);
+}
+
 // ReportAssertion returns true for Abort only and sets the flag for Ignore only.
 TEST(EngineAssert, ReportAssertionResults)
 {

@@ -5,6 +5,7 @@
 #include "platformmessagebox.h"
 #include "printmanager.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,12 @@ namespace
 const unsigned kFunctionNameSize = 256;
 const unsigned kMessageSize = 1024;
 const unsigned kMaxTemplateArguments = 16;
+
+// Sites silenced since the last ResetIgnoredChecks: far more than a program has sites that fail.
+const unsigned kMaxIgnoredSites = 1024;
+bool* s_pIgnoredSites[kMaxIgnoredSites];
+// Sites silenced so far; may run past kMaxIgnoredSites, which the reset then reports.
+std::atomic<unsigned> s_IgnoredSiteCount{0};
 
 const char kBoxChoices[] = "\nAbort to debug\nRetry to continue\nIgnore to continue and disable this assert";
 
@@ -300,7 +307,22 @@ bool ReportFailedCheck(const char* pCondition, const char* pComment, const char*
         PlatformStandardOutput(Message);
         PlatformDebugOutput(Message);
     }
-    return ReportAssertion(Message, pIgnore);
+    const bool Abort = ReportAssertion(Message, pIgnore);
+    if (pIgnore && *pIgnore)
+    {
+        const unsigned Slot = s_IgnoredSiteCount.fetch_add(1);
+        if (Slot < kMaxIgnoredSites)
+            s_pIgnoredSites[Slot] = pIgnore;
+    }
+    return Abort;
+}
+
+bool ResetIgnoredChecks()
+{
+    const unsigned Count = s_IgnoredSiteCount.exchange(0);
+    for (unsigned i = 0; i < Count && i < kMaxIgnoredSites; ++i)
+        *s_pIgnoredSites[i] = false;
+    return Count <= kMaxIgnoredSites;
 }
 
 bool ReportAssertion(const char* pMessage, bool* pIgnore)

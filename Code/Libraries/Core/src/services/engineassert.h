@@ -2,9 +2,10 @@
 //
 // A failed check prints its report through the print manager (standard output and the debugger
 // output), then asks Abort / Retry / Ignore. Whatever the answer, execution continues after the
-// check; Ignore silences that one site for the rest of the run. Each site owns one static ignore
-// flag, so a site inside a template has one flag per instantiation. A passing check costs the
-// flag test and the condition.
+// check; Ignore silences that one site for the rest of the run, or until ResetIgnoredChecks (which
+// the tests call between cases that share a process). Each site owns one static ignore flag, so a
+// site inside a template has one flag per instantiation. A passing check costs the flag test and
+// the condition.
 //
 // Report format (two lines):
 //   Assertion failed: "<condition>" (<comment>)
@@ -15,12 +16,18 @@
 // of its own, so checks may fail during static initialisation and at exit.
 #pragma once
 
-// Reports a failed check at a site; sets *pIgnore when the answer was Ignore. Returns true for Abort.
+// Reports a failed check at a site; sets *pIgnore when the answer was Ignore, and remembers the flag
+// for ResetIgnoredChecks, so it must live as long as the program (the site's static). Returns true
+// for Abort.
 bool ReportFailedCheck(const char* pCondition, const char* pComment, const char* pFunction,
                        const char* pFile, int Line, bool* pIgnore);
 
 // Shows a composed report in the Abort / Retry / Ignore box; sets *pIgnore on Ignore. Returns true for Abort.
 bool ReportAssertion(const char* pMessage, bool* pIgnore);
+
+// Arms again every site an Ignore answer silenced through ReportFailedCheck. Returns false when more
+// sites were silenced since the last reset than it can remember (those stay silenced).
+bool ResetIgnoredChecks();
 
 // Writes the qualified name of a compiler function signature into pOut (cut to OutSize bytes with
 // its terminator): "T& Array<T>::operator[](unsigned int) [with T = SEntity]" gives

@@ -1,5 +1,14 @@
 # Shared build rules: every library is a static library of the .cpp files below its src/, with its tests
-# (tests/*.cpp, one GoogleTest executable) and benchmarks (benchmarks/*.cpp) beside it.
+# (tests/*.cpp, GoogleTest executables by label) and benchmarks (benchmarks/*.cpp) beside it.
+
+# The compilers run through ccache where it is installed (unless a launcher was chosen), so that a
+# tree built again, or another tree of the same sources and flags, compiles only what changed.
+find_program(QUARNIX_CCACHE ccache)
+foreach(lang C CXX)
+  if(QUARNIX_CCACHE AND NOT CMAKE_${lang}_COMPILER_LAUNCHER)
+    set(CMAKE_${lang}_COMPILER_LAUNCHER ${QUARNIX_CCACHE})
+  endif()
+endforeach()
 
 # quarnix_source_folders(OUT_SOURCES OUT_FOLDERS DIR): every .cpp below DIR and every folder
 # holding code, leaving out the folders of the other platform: posix/ builds everywhere but Windows,

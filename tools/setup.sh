@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of tools/packages.txt that are missing (as root, or with sudo),
-# then configures and builds the project into the build directory given (default: build).
-# Usage: tools/setup.sh [BUILD_DIR [extra cmake arguments...]]
+# then configures and builds the project into the build directory given (default: build); with
+# --configure it only configures, for a caller that builds some targets itself.
+# Usage: tools/setup.sh [--configure] [BUILD_DIR [extra cmake arguments...]]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+configure_only=0
+if [ "${1:-}" = --configure ]; then
+  configure_only=1
+  shift
+fi
 build="${1:-$root/build}"
 shift || true
 
@@ -27,5 +33,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build" -j "$jobs"
+# The configuration says nothing unless it fails.
+if ! log="$(cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" 2>&1)"; then
+  printf '%s\n' "$log" >&2
+  exit 1
+fi
+[ "$configure_only" = 1 ] || cmake --build "$build" -j "$jobs"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and
-# runs each in turn for SECONDS (default 30) from its seed corpus in Code/Fuzz/corpus/<target>.
+# runs each for SECONDS (default 30; as many at once as there are cores) from its seed corpus in Code/Fuzz/corpus/<target>.
 # Any finding fails the run: a crash, a sanitizer or leak report, a broken expectation, an input
 # that runs longer than 25 seconds or a process above 2 GB. Findings are saved under
 # BUILD/findings/<target>/ (rerun one with BUILD/fuzz_<target> FILE); what each target learned is
@@ -37,23 +37,43 @@ fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+# fuzz_one TARGET: one target for its time; its exit status and seconds go to BUILD/logs/TARGET.result.
+fuzz_one() {
+  local target="$1" work="$build/corpus/$1" findings="$build/findings/$1" log="$build/logs/$1.log"
+  local began=$SECONDS status=0
+  mkdir -p "$work" "$findings" "$(dirname "$log")"
+  "$build/fuzz_$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$root/Code/Fuzz/corpus/$target" \
+    >"$log" 2>&1 || status=$?
+  echo "$status $((SECONDS - began))" >"$build/logs/$target.result"
+}
+
+# Each target is one process on one core: as many run at once as there are cores, each for its
+# own full time.
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
+done
+wait
+
 failed=()
 printf '%-12s %8s %12s %8s  %s\n' target seconds inputs corpus result
 for target in "${targets[@]}"; do
-  work="$build/corpus/$target"
-  findings="$build/findings/$target"
   log="$build/logs/$target.log"
-  mkdir -p "$work" "$findings" "$(dirname "$log")"
-  started=$SECONDS
+  read -r status took <"$build/logs/$target.result"
   result=passed
-  if ! "$build/fuzz_$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
-       -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$root/Code/Fuzz/corpus/$target" >"$log" 2>&1; then
+  if [ "$status" != 0 ]; then
     result="FOUND: see $log"
     failed+=("$target")
   fi
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
-  printf '%-12s %8d %12s %8d  %s\n' "$target" $((SECONDS - started)) "${runs:-?}" \
-    "$(find "$work" -type f | wc -l)" "$result"
+  printf '%-12s %8d %12s %8d  %s\n' "$target" "$took" "${runs:-?}" \
+    "$(find "$build/corpus/$target" -type f | wc -l)" "$result"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

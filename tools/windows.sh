@@ -2,7 +2,7 @@
 # windows -- cross-builds the Windows program on Linux, runs its tests under Wine and packs it.
 #
 #   1. configures and builds build-windows/ with cmake/mingw-w64.cmake;
-#   2. runs the cross-built unit tests (ctest, every case under Wine);
+#   2. runs the cross-built unit tests (ctest, each test executable in one Wine process);
 #   3. runs the game headless under Wine and on Linux on the same key scripts and seeds: the --state
 #      files must agree (numbers within 1e-3), and the --screen files wherever the states do; a
 #      recording made on Linux plays back under Wine to its recorded end;

@@ -39,7 +39,9 @@ build_quick() {
 ctest_label() {
   local parallel="$jobs"
   [ "$2" = unit ] || parallel="$waiting_jobs"
-  if [ -z "$(ctest --test-dir "$1" -N -L "^$2\$" | sed -n 's/^Total Tests: //p' | grep -v '^0$')" ]; then
+  local count
+  count="$(ctest --test-dir "$1" -N -L "^$2\$" | sed -n 's/^Total Tests: //p')"
+  if [ "${count:-0}" = 0 ]; then
     echo "(no $2 tests)"
     return 0
   fi

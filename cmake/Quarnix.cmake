@@ -1,5 +1,5 @@
-# Shared build rules: every library is a static library of the .cpp files below its src/, with its tests
-# (tests/*.cpp, GoogleTest executables by label) and benchmarks (benchmarks/*.cpp) beside it.
+# Shared build rules: every library is a static library of the .cpp files below its src/, with its
+# tests (tests/*.cpp, GoogleTest executables by label) and benchmarks (benchmarks/*.cpp) beside it.
 
 # The compilers run through ccache where it is installed (unless a launcher was chosen), so that a
 # tree built again, or another tree of the same sources and flags, compiles only what changed.

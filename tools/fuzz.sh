@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and
-# runs each for SECONDS (default 30; as many at once as there are cores) from its seed corpus in Code/Fuzz/corpus/<target>.
+# runs each for SECONDS (default 30; as many at once as there are cores) from its seed corpus in
+# Code/Fuzz/corpus/<target>.
 # Any finding fails the run: a crash, a sanitizer or leak report, a broken expectation, an input
 # that runs longer than 25 seconds or a process above 2 GB. Findings are saved under
 # BUILD/findings/<target>/ (rerun one with BUILD/fuzz_<target> FILE); what each target learned is
@@ -37,7 +38,8 @@ fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-# fuzz_one TARGET: one target for its time; its exit status and seconds go to BUILD/logs/TARGET.result.
+# fuzz_one TARGET: one target for its time; its exit status and seconds go to
+# BUILD/logs/TARGET.result.
 fuzz_one() {
   local target="$1" work="$build/corpus/$1" findings="$build/findings/$1" log="$build/logs/$1.log"
   local began=$SECONDS status=0

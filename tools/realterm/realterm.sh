@@ -19,6 +19,8 @@
 # the display's number, the window, COMMAND's status and the logs. Every process starts as the
 # leader of a session of its own; stop ends the terminal's session and COMMAND's, then the X server.
 # The terminal starts in a clean environment with an empty HOME, so no user setting reaches it.
+# Settings: REALTERM_FONT (DejaVu Sans Mono), REALTERM_FONT_SIZE (11), REALTERM_TIMEOUT (seconds
+# for a start, 30), REALTERM_TAP_MS (50), REALTERM_KEEP=1 (stop keeps the session's files).
 set -u
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 state_root="${REALTERM_STATE:-${TMPDIR:-/tmp}/realterm-$(id -u)}"
@@ -62,7 +64,7 @@ running() {
 # after 3 s. The session's id is its leader's pid, which the kernel does not reuse while the
 # session has members; a leader gone and its pid reused (another start time) is left alone.
 stop_session() {
-  local pid started members
+  local pid started members signal
   read -r pid started 2>/dev/null <"$dir/$1.pid" || return 0
   [ -n "$pid" ] || return 0
   if [ -e "/proc/$pid" ] && [ "$(start_time "$pid")" != "$started" ]; then
@@ -133,7 +135,10 @@ cmd_start() {
   cols="$2"
   rows="$3"
   shift 4
-  case "$terminal" in xterm|sakura|kitty) ;; *) die "unknown terminal '$terminal' (xterm, sakura, kitty)" ;; esac
+  case "$terminal" in
+    xterm|sakura|kitty) ;;
+    *) die "unknown terminal '$terminal' (xterm, sakura, kitty)" ;;
+  esac
   case "$cols$rows" in *[!0-9]*) die "COLS and ROWS are numbers" ;; esac
   command -v "$terminal" >/dev/null || die "$terminal is not installed (tools/setup.sh installs it)"
 
@@ -163,8 +168,11 @@ cmd_start() {
   # The window, then the command running on its pty.
   local wid=""
   for _ in $(seq 1 $((start_timeout * 20))); do
-    wid="$(DISPLAY=$display xdotool search --onlyvisible --classname '^realterm$' 2>/dev/null | head -n 1)"
-    [ -n "$wid" ] || wid="$(DISPLAY=$display xdotool search --onlyvisible --class '^realterm$' 2>/dev/null | head -n 1)"
+    # xterm names its window by -name (the class name), sakura and kitty by --class.
+    wid="$(DISPLAY=$display xdotool search --onlyvisible --classname '^realterm$' 2>/dev/null |
+           head -n 1)"
+    [ -n "$wid" ] || wid="$(DISPLAY=$display xdotool search --onlyvisible --class '^realterm$' \
+                             2>/dev/null | head -n 1)"
     [ -n "$wid" ] && [ -s "$dir/command.pid" ] && break
     if ! running terminal; then
       echo "realterm: $terminal ended at its start:" >&2
@@ -174,10 +182,14 @@ cmd_start() {
     fi
     sleep 0.05
   done
-  [ -n "$wid" ] && [ -s "$dir/command.pid" ] || { cmd_stop "$id" >/dev/null; die "$terminal did not start in ${start_timeout} s"; }
+  if [ -z "$wid" ] || [ ! -s "$dir/command.pid" ]; then
+    cmd_stop "$id" >/dev/null
+    die "$terminal did not start in ${start_timeout} s"
+  fi
   echo "$wid" >"$dir/window"
   # No window manager: the window is given the focus, and the pointer rests inside it.
-  DISPLAY=$display timeout 5 xdotool windowfocus --sync "$wid" mousemove --window "$wid" 5 5 >/dev/null 2>&1
+  DISPLAY=$display timeout 5 xdotool windowfocus --sync "$wid" mousemove --window "$wid" 5 5 \
+    >/dev/null 2>&1
   echo "$id"
 }
 
@@ -226,7 +238,13 @@ cmd_wait() {
       cat "$dir/command.status"
       return 0
     fi
-    running command || { sleep 0.2; [ -f "$dir/command.status" ] && continue; echo killed; return 1; }
+    if ! running command; then
+      # Ended: its status may still be on its way to the file.
+      sleep 0.2
+      [ -f "$dir/command.status" ] && continue
+      echo killed
+      return 1
+    fi
     sleep 0.05
   done
   echo timeout

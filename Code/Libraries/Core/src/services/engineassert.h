@@ -16,17 +16,17 @@
 // of its own, so checks may fail during static initialisation and at exit.
 #pragma once
 
-// Reports a failed check at a site; sets *pIgnore when the answer was Ignore, and remembers the flag
-// for ResetIgnoredChecks, so it must live as long as the program (the site's static). Returns true
-// for Abort.
+// Reports a failed check at a site; sets *pIgnore when the answer was Ignore, and remembers the
+// flag for ResetIgnoredChecks, so it must live as long as the program (the site's static).
+// Returns true for Abort.
 bool ReportFailedCheck(const char* pCondition, const char* pComment, const char* pFunction,
                        const char* pFile, int Line, bool* pIgnore);
 
 // Shows a composed report in the Abort / Retry / Ignore box; sets *pIgnore on Ignore. Returns true for Abort.
 bool ReportAssertion(const char* pMessage, bool* pIgnore);
 
-// Arms again every site an Ignore answer silenced through ReportFailedCheck. Returns false when more
-// sites were silenced since the last reset than it can remember (those stay silenced).
+// Arms again every site an Ignore answer silenced through ReportFailedCheck. Returns false when
+// more sites were silenced since the last reset than it can remember (those stay silenced).
 bool ResetIgnoredChecks();
 
 // Writes the qualified name of a compiler function signature into pOut (cut to OutSize bytes with

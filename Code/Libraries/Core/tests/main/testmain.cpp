@@ -37,8 +37,8 @@ int main(int ArgumentCount, char** ppArguments)
     const int Result = RUN_ALL_TESTS();
     if (!pListener->m_Overflowed.empty())
     {
-        fprintf(stderr, "%s silenced more check sites than can be armed again; the cases after it ran "
-                        "with some checks silenced\n", pListener->m_Overflowed.c_str());
+        fprintf(stderr, "%s silenced more check sites than can be armed again; the cases after it "
+                        "ran with some checks silenced\n", pListener->m_Overflowed.c_str());
         return 1;
     }
     return Result;

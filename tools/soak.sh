@@ -5,7 +5,8 @@
 #   - the sanitized run does not end with status 0 after every frame, or prints a sanitizer or leak
 #     report or a failed check;
 #   - the keys did not play a real game: no death followed by a restart, or no second wave reached,
-#     seen at checkpoints of the first 30 000 frames;
+#     seen in the states the sanitized run writes every 1800 frames (--state-every) over its first
+#     30 000 frames;
 #   - the plain build's peak memory after all frames is more than 1 MB above its peak after
 #     10 000 frames (the game allocates only while starting up).
 #
@@ -39,19 +40,24 @@ build "$sanitized" -DQUARNIX_SANITIZE=ON -DQUARNIX_BENCHMARKS=OFF
 build "$plain"
 mkdir -p "$work"
 
-# The keys: random play through deaths and restarts (tools/randomkeys.awk).
+# The keys: random play through deaths and restarts (tools/randomkeys.awk), one frame later than
+# the script makes them, so that its Enter taps (every 600 frames) come just after a checkpoint:
+# a checkpoint then finds a dead player still dead.
 keys="$work/soak-$seed.keys"
-awk -v seed="$seed" -v frames="$frames" -f "$root/tools/randomkeys.awk" | sort -s -n -k1,1 >"$keys"
+awk -v seed="$seed" -v frames="$frames" -f "$root/tools/randomkeys.awk" | sort -s -n -k1,1 |
+  awk '{ $1 += 1; print }' >"$keys"
+checkpoint_every=1800
 
-run() {   # run BUILD FRAMES NAME: the game in its build's program directory; status, log, state, peak KB
+run() {   # run BUILD FRAMES NAME [OPTIONS...]: the game in its build's program directory; status, log, state, peak KB
   local program="$1/Code/Projects/Quarnix"
+  local name="$3"
   local status=0
   (cd "$program" && QUARNIX_ASSERT_ANSWER=ignore \
      ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}" \
      UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}" \
-     /usr/bin/time -f '%M %e %U' -o "$work/$3.time" \
-     ./quarnix --headless --seed "$seed" --frames "$2" --keys "$keys" --state "$work/$3.json" \
-     >"$work/$3.log" 2>&1) || status=$?
+     /usr/bin/time -f '%M %e %U' -o "$work/$name.time" \
+     ./quarnix --headless --seed "$seed" --frames "$2" --keys "$keys" --state "$work/$name.json" \
+     "${@:4}" >"$work/$name.log" 2>&1) || status=$?
   echo "$status"
 }
 
@@ -61,29 +67,33 @@ fail() {
   failed=1
 }
 
-# The keys play a real game: a checkpoint just before an Enter tap finds the player dead, a later
-# one alive again, and some checkpoint is past the first wave.
-deaths=0
-restarted=0
-wave2=0
-for checkpoint in $(seq 1799 1800 30000); do
-  [ "$(run "$plain" "$checkpoint" checkpoint)" = 0 ] || fail "the plain build failed at checkpoint $checkpoint"
-  if grep -q '"dead": true' "$work/checkpoint.json"; then
-    deaths=$((deaths + 1))
-  elif [ "$deaths" -gt 0 ]; then
-    restarted=1
-  fi
-  grep -q '"waveNumber": 1,' "$work/checkpoint.json" || wave2=1
-done
-[ "$deaths" -gt 0 ] && [ "$restarted" = 1 ] || fail "no death and restart among the checkpoints (seed $seed)"
-[ "$wave2" = 1 ] || fail "the first wave never ended among the checkpoints (seed $seed)"
-
-status="$(run "$sanitized" "$frames" sanitized)"
+rm -f "$work"/sanitized.json.*
+status="$(run "$sanitized" "$frames" sanitized --state-every "$checkpoint_every")"
 [ "$status" = 0 ] || fail "the sanitized run ended with status $status (log: $work/sanitized.log)"
 if grep -E -m 5 'ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error|Assertion failed' "$work/sanitized.log"; then
   fail "reports in the sanitized run (log: $work/sanitized.log)"
 fi
 grep -q "\"frame\": $frames," "$work/sanitized.json" 2>/dev/null || fail "the sanitized run did not reach frame $frames"
+
+# The keys play a real game: a checkpoint just before an Enter tap finds the player dead, a later
+# one alive again, and some checkpoint is past the first wave.
+deaths=0
+checkpoints=0
+restarted=0
+wave2=0
+for checkpoint in $(seq "$checkpoint_every" "$checkpoint_every" 30000); do
+  state="$work/sanitized.json.$checkpoint"
+  [ -f "$state" ] || { fail "the sanitized run wrote no state at frame $checkpoint"; continue; }
+  checkpoints=$((checkpoints + 1))
+  if grep -q '"dead": true' "$state"; then
+    deaths=$((deaths + 1))
+  elif [ "$deaths" -gt 0 ]; then
+    restarted=1
+  fi
+  grep -q '"waveNumber": 1,' "$state" || wave2=1
+done
+[ "$deaths" -gt 0 ] && [ "$restarted" = 1 ] || fail "no death and restart among the checkpoints (seed $seed)"
+[ "$wave2" = 1 ] || fail "the first wave never ended among the checkpoints (seed $seed)"
 
 [ "$(run "$plain" 10000 plain-10k)" = 0 ] || fail "the plain build failed at 10000 frames"
 [ "$(run "$plain" "$frames" plain-all)" = 0 ] || fail "the plain build failed at $frames frames"
@@ -92,7 +102,7 @@ read -r peak_all seconds_all user_all <"$work/plain-all.time"
 read -r peak_sanitized seconds_sanitized user_sanitized <"$work/sanitized.time"
 [ $((peak_all - peak_10k)) -le 1024 ] || fail "memory grew: peak $peak_10k KB after 10000 frames, $peak_all KB after $frames"
 
-echo "soak: seed $seed, $frames frames; deaths seen at $deaths of 17 checkpoints"
+echo "soak: seed $seed, $frames frames; deaths seen at $deaths of $checkpoints checkpoints"
 echo "soak: sanitized run ${seconds_sanitized} s (${user_sanitized} s CPU), peak ${peak_sanitized} KB"
 echo "soak: plain build peak ${peak_10k} KB after 10000 frames, ${peak_all} KB after $frames (${seconds_all} s, ${user_all} s CPU)"
 echo "soak: final state: $(tr -d '\n' <"$work/sanitized.json" | cut -c 1-120)..."

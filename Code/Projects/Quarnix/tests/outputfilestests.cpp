@@ -8,6 +8,7 @@
 #include "replayfile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -127,6 +128,33 @@ TEST_F(OutputFilesTest, OneFailedOutputSparesTheOthers)
 
     EXPECT_EQ(Run(Game + "--screen /dev/full --state /dev/full --record game.qrp"), 1);
     EXPECT_EQ(CountOf(Output(), "quarnix: cannot write"), 2u) << Output();
+}
+
+// --state-every writes, from one run, the state each run ending at that frame writes; a checkpoint
+// that cannot be written is reported and the run goes on to its end state; without --state it
+// has no file to write beside and is refused.
+TEST_F(OutputFilesTest, StatesAlongTheWayAreThoseOfRunsEndingThere)
+{
+    const std::string Game = "--seed 5 --keys keys.txt ";
+    ASSERT_EQ(Run(Game + "--frames 250 --state state.json --state-every 100"), 0) << Output();
+    for (const char* Frame : {"100", "200"})
+    {
+        ASSERT_EQ(Run(Game + "--frames " + Frame + " --state expected.json"), 0) << Output();
+        EXPECT_EQ(ReadFile(PathOf("state.json.") + Frame), ReadFile(PathOf("expected.json"))) << Frame;
+    }
+    ASSERT_EQ(Run(Game + "--frames 250 --state expected.json"), 0) << Output();
+    EXPECT_EQ(ReadFile(PathOf("state.json")), ReadFile(PathOf("expected.json")));
+    EXPECT_NE(access(PathOf("state.json.250").c_str(), F_OK), 0) << "the end state is --state's own";
+
+    std::remove(PathOf("state.json.100").c_str());
+    std::remove(PathOf("state.json").c_str());
+    mkdir(PathOf("state.json.100").c_str(), 0755);
+    EXPECT_EQ(Run(Game + "--frames 250 --state state.json --state-every 100"), 0);
+    EXPECT_NE(Output().find("cannot write the state to 'state.json.100'"), std::string::npos) << Output();
+    EXPECT_EQ(ReadFile(PathOf("state.json")), ReadFile(PathOf("expected.json")));
+
+    EXPECT_EQ(Run("--frames 10 --state-every 5"), 2);
+    EXPECT_NE(Output().find("--state-every needs --state"), std::string::npos) << Output();
 }
 
 // A disk that fills while a game is recorded: the failure is reported at the end with status 1,

@@ -30,6 +30,7 @@ const SOptionDef kOptionDefs[] = {
     {"--record",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_RecordFile), "record this run (seed, frame steps, keys) into the replay FILE", EAU_Player, EPS_Native},
     {"--replay",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ReplayFile), "play back the replay FILE (its seed, steps and keys; Esc ends it)", EAU_Player, EPS_Native},
     {"--state",    "FILE",    EOK_File,    offsetof(SProgramOptions, m_StateFile),  "write the game state as JSON to FILE at the end", EAU_Engineer, EPS_Native},
+    {"--state-every", "N",    EOK_Count,   offsetof(SProgramOptions, m_StateEvery), "with --state, also write the state after every Nth frame, to FILE.FRAME", EAU_Engineer, EPS_Native},
     {"--audio-wav", "FILE",   EOK_File,    offsetof(SProgramOptions, m_AudioWavFile), "mix the sound into the WAV file FILE, frame by frame, instead of a sound device", EAU_Engineer, EPS_Posix},
 };
 const unsigned kNumOptionDefs = sizeof(kOptionDefs) / sizeof(kOptionDefs[0]);

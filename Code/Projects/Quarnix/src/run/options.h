@@ -35,6 +35,8 @@ struct SProgramOptions
     const char* m_RecordFile = nullptr;      // --record: file receiving a replay of this run
     const char* m_ReplayFile = nullptr;      // --replay: replay file to play back
     const char* m_StateFile = nullptr;       // --state: file receiving the game state as JSON
+    // --state-every: also write the state after every Nth frame, 0 for never.
+    int         m_StateEvery = 0;
     const char* m_AudioWavFile = nullptr;    // --audio-wav: WAV file receiving the mixed sound
 };
 

@@ -52,6 +52,7 @@ static void FindGameData();
 static bool StartPlatform(char* pError, unsigned ErrorSize);
 static IAudioSystem* CreateGameAudioSystem();
 static bool CheckNoSharedFile(char* pError, unsigned ErrorSize);
+static void WriteCheckpointState();
 static bool WriteOutputFiles();
 static void ReportError(const char* pFormat, ...);
 static int EndPrinting(const char* pWhat);
@@ -86,6 +87,11 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     {
         printf("quarnix %s (%s, %s)\n", QUARNIX_VERSION, QUARNIX_BUILD_TYPE, QUARNIX_PLATFORM);
         return EndPrinting("the version");
+    }
+    if (g_Options.m_StateEvery > 0 && !g_Options.m_StateFile)
+    {
+        ReportError("--state-every needs --state FILE, the name its states are written beside");
+        return EES_BadCommandLine;
     }
     if (!CheckNoSharedFile(Error, sizeof(Error)))
     {
@@ -138,13 +144,25 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
         PlatformScreenStartKeys();               // the screen's keys become the live keys
     // Games follow one another until Escape or the frame limit.
     while (RunNextFrame())
-    {
-    }
+        WriteCheckpointState();                  // --state-every: the state after every Nth frame
 
     PlatformScreenClose();
     const bool Written = WriteOutputFiles();
     ShowGameResults(Settings.m_KeepScores);      // the result and the best so far, the screen back
     return Written ? EES_Success : EES_Failure;
+}
+
+// A long run's state along the way, from the one run (FILE.FRAME beside --state's FILE). A failed
+// write is reported and the run goes on: the state at the end is still written.
+static void WriteCheckpointState()
+{
+    if (g_Options.m_StateEvery <= 0 || g_FrameNumber % g_Options.m_StateEvery != 0)
+        return;
+    char Path[4096];
+    char Error[512];
+    snprintf(Path, sizeof(Path), "%s.%d", g_Options.m_StateFile, int(g_FrameNumber));
+    if (!WriteStateFile(Path, unsigned(g_FrameNumber), Error, sizeof(Error)))
+        ReportError("cannot write the state to '%s': %s", Path, Error);
 }
 
 // Every file the run writes at its end is written, whatever became of the others, and each that

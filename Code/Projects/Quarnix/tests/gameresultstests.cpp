@@ -5,8 +5,7 @@
 // and headless runs, replays and QUARNIX_SCORES=off leaving the best results alone.
 #include <gtest/gtest.h>
 
-#include "programtest.h"
-#include "tmuxserver.h"
+#include "tmuxprogramtest.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -18,24 +17,17 @@ namespace
 const char kKeptOneGame[] =
     "Quarnix best results 1\ngames 1\nwave 1\nships 0\nbosses 0\nseconds 1\n";
 
-class GameResultsTest : public ProgramTest
+class GameResultsTest : public TmuxProgramTest
 {
 protected:
-    GameResultsTest() : ProgramTest("results"), m_Tmux("results") {}
-
-    void SetUp() override
-    {
-        if (!TmuxServer::IsInstalled())
-            GTEST_SKIP() << "tmux is not installed";
-        ProgramTest::SetUp();
-    }
+    GameResultsTest() : TmuxProgramTest("results", "results") {}
 
     void TearDown() override
     {
-        m_Tmux.Kill();
+        m_Tmux.Kill();   // the game first, then the disk it may have written to
         if (!m_Disk.empty())
             std::system(("umount '" + m_Disk + "' 2>/dev/null").c_str());
-        ProgramTest::TearDown();
+        TmuxProgramTest::TearDown();
     }
 
     // Plays a game of about a second and a half in a pane and ends it with Escape; the pane's text
@@ -88,7 +80,6 @@ protected:
     std::string Errors() const { return ReadFile(PathOf("err.txt")); }
     std::string Status() const { return ReadFile(PathOf("status")); }
 
-    TmuxServer  m_Tmux;
     std::string m_Disk;   // the mounted small disk, empty when none
 };
 

@@ -5,8 +5,7 @@
 // terminal settings as they were.
 #include <gtest/gtest.h>
 
-#include "programtest.h"
-#include "tmuxserver.h"
+#include "tmuxprogramtest.h"
 
 #include <climits>
 #include <cstdio>
@@ -20,23 +19,10 @@
 namespace
 {
 
-class TerminalPlayTest : public ProgramTest
+class TerminalPlayTest : public TmuxProgramTest
 {
 protected:
-    TerminalPlayTest() : ProgramTest("tmux"), m_Tmux("test") {}
-
-    void SetUp() override
-    {
-        if (!TmuxServer::IsInstalled())
-            GTEST_SKIP() << "tmux is not installed";
-        ProgramTest::SetUp();
-    }
-
-    void TearDown() override
-    {
-        m_Tmux.Kill();
-        ProgramTest::TearDown();
-    }
+    TerminalPlayTest() : TmuxProgramTest("tmux", "test") {}
 
     // Starts the program in a pane (80 x 25 unless told), between two readings of the terminal
     // settings. It runs in its own directory, where the build puts the sound files it opens by their
@@ -76,8 +62,6 @@ protected:
         }
         return false;
     }
-
-    TmuxServer m_Tmux;
 };
 
 std::string RowText(const std::vector<std::vector<SCell>>& Rows, size_t Row, size_t Column, size_t Length)

@@ -8,7 +8,9 @@
 // follows sees the key without waiting for its turn. Repaint is Ctrl+L's: whatever else wrote to
 // the screen meanwhile, the next present draws every cell again. DescribeKeys says how the keys
 // are read, for the help shown to the player: exactly (true presses and releases), or by the
-// hold rule of a terminal that reports no releases.
+// hold rule of a terminal that reports no releases. RunFrames turns the frames: the program's own
+// loop everywhere but in a browser page, which must get control back after every frame and calls
+// the next at a display refresh (the wait then only names the deadline of the next frame).
 #pragma once
 
 #include <cstdint>
@@ -26,3 +28,13 @@ bool PlatformScreenWaitForInput(uint64_t Counter);
 void PlatformScreenRepaint();
 // how the keys are read now ("keyboard protocol"); *pExact false for the hold rule
 const char* PlatformScreenDescribeKeys(bool* pExact);
+
+typedef bool (*FrameFunction)();   // runs one frame; false once no frame follows
+typedef int (*EndFunction)();      // ends the run; its exit status
+
+// Frame until it answers false, then End's status; in a page the page's refreshes call Frame, and
+// this never returns
+int PlatformScreenRunFrames(FrameFunction Frame, EndFunction End);
+// timer counts a frame may start before its deadline and still be on time: half a display refresh
+// in a page, else 0
+uint64_t PlatformScreenFrameSlack();

@@ -160,3 +160,17 @@ const char* PlatformScreenDescribeKeys(bool* pExact)
     const char* pMode = getenv("QUARNIX_KEYS");
     return pMode && _stricmp(pMode, "async") == 0 ? "GetAsyncKeyState" : "console key events";
 }
+
+// The program's own loop turns the frames, and each starts no earlier than its deadline.
+int PlatformScreenRunFrames(FrameFunction Frame, EndFunction End)
+{
+    while (Frame())
+    {
+    }
+    return End();
+}
+
+uint64_t PlatformScreenFrameSlack()
+{
+    return 0;
+}

@@ -80,7 +80,8 @@ void StartGame()
 // takes; a frame that ran more than a step late (a stall, a pause) starts the schedule afresh
 // rather than racing to catch up. A key typed during the wait starts the next frame at once
 // without moving the schedule; until the deadline after that the wait is a plain sleep, so input
-// that nothing reads cannot make the loop spin.
+// that nothing reads cannot make the loop spin. Where frames can start only at display refreshes
+// (a browser page), a frame up to half a refresh before its deadline was the one due at it.
 static void WaitForNextFrame(int FramesPerSecond)
 {
     const uint64_t FrameCounts = PlatformTimerFrequency() / uint64_t(FramesPerSecond);
@@ -90,7 +91,7 @@ static void WaitForNextFrame(int FramesPerSecond)
         s_FrameDeadline = Now + FrameCounts;
         s_WokenEarly = false;
     }
-    else if (Now >= s_FrameDeadline)
+    else if (Now + PlatformScreenFrameSlack() >= s_FrameDeadline)
     {
         s_FrameDeadline += FrameCounts;
         s_WokenEarly = false;

@@ -17,20 +17,20 @@ const char kWindowSize[] = "80 x 24";
 #endif
 
 const SOptionDef kOptionDefs[] = {
-    {"--help",     nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Help),       "show the keys and the options and settings a player uses, and end", EAU_Player, EPS_Native},
-    {"--help-all", nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_HelpAll),    "show every option, setting and exit status, and end", EAU_Player, EPS_Native},
-    {"--version",  nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Version),    "show the version, the build type and the platform and end", EAU_Player, EPS_Native},
-    {"--fps",      "N",       EOK_Rate,    offsetof(SProgramOptions, m_Fps),        "run at most N frames per second, 0 for no cap (default: 60 in a terminal; no cap headless or in a replay)", EAU_Player, EPS_Native},
-    {"--frames",   "N",       EOK_Count,   offsetof(SProgramOptions, m_Frames),     "end the program after N frames", EAU_Engineer, EPS_Native},
-    {"--seed",     "N",       EOK_Seed,    offsetof(SProgramOptions, m_Seed),       "seed the random numbers with N instead of the time", EAU_Engineer, EPS_Native},
-    {"--headless", nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Headless),   "use no terminal: no screen, no keyboard, check answers from QUARNIX_ASSERT_ANSWER", EAU_Engineer, EPS_Native},
-    {"--dt",       "SECONDS", EOK_Seconds, offsetof(SProgramOptions, m_DeltaTime),  "give every frame this fixed time (default when headless: 1/60)", EAU_Engineer, EPS_Native},
-    {"--screen",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ScreenFile), "write the last presented frame to FILE at the end", EAU_Engineer, EPS_Native},
-    {"--keys",     "FILE",    EOK_File,    offsetof(SProgramOptions, m_KeysFile),   "take key states from the script FILE (lines 'FRAME KEY down|up')", EAU_Engineer, EPS_Native},
-    {"--record",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_RecordFile), "record this run (seed, frame steps, keys) into the replay FILE", EAU_Player, EPS_Native},
-    {"--replay",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ReplayFile), "play back the replay FILE (its seed, steps and keys; Esc ends it)", EAU_Player, EPS_Native},
-    {"--state",    "FILE",    EOK_File,    offsetof(SProgramOptions, m_StateFile),  "write the game state as JSON to FILE at the end", EAU_Engineer, EPS_Native},
-    {"--state-every", "N",    EOK_Count,   offsetof(SProgramOptions, m_StateEvery), "with --state, also write the state after every Nth frame, to FILE.FRAME", EAU_Engineer, EPS_Native},
+    {"--help",     nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Help),       "show the keys and the options and settings a player uses, and end", EAU_Player, EPS_All},
+    {"--help-all", nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_HelpAll),    "show every option, setting and exit status, and end", EAU_Player, EPS_All},
+    {"--version",  nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Version),    "show the version, the build type and the platform and end", EAU_Player, EPS_All},
+    {"--fps",      "N",       EOK_Rate,    offsetof(SProgramOptions, m_Fps),        "run at most N frames per second, 0 for no cap (default: 60 in a terminal; no cap headless or in a replay)", EAU_Player, EPS_All},
+    {"--frames",   "N",       EOK_Count,   offsetof(SProgramOptions, m_Frames),     "end the program after N frames", EAU_Engineer, EPS_All},
+    {"--seed",     "N",       EOK_Seed,    offsetof(SProgramOptions, m_Seed),       "seed the random numbers with N instead of the time", EAU_Engineer, EPS_All},
+    {"--headless", nullptr,   EOK_Flag,    offsetof(SProgramOptions, m_Headless),   "use no terminal: no screen, no keyboard, check answers from QUARNIX_ASSERT_ANSWER", EAU_Engineer, EPS_All},
+    {"--dt",       "SECONDS", EOK_Seconds, offsetof(SProgramOptions, m_DeltaTime),  "give every frame this fixed time (default when headless: 1/60)", EAU_Engineer, EPS_All},
+    {"--screen",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ScreenFile), "write the last presented frame to FILE at the end", EAU_Engineer, EPS_All},
+    {"--keys",     "FILE",    EOK_File,    offsetof(SProgramOptions, m_KeysFile),   "take key states from the script FILE (lines 'FRAME KEY down|up')", EAU_Engineer, EPS_All},
+    {"--record",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_RecordFile), "record this run (seed, frame steps, keys) into the replay FILE", EAU_Player, EPS_All},
+    {"--replay",   "FILE",    EOK_File,    offsetof(SProgramOptions, m_ReplayFile), "play back the replay FILE (its seed, steps and keys; Esc ends it)", EAU_Player, EPS_All},
+    {"--state",    "FILE",    EOK_File,    offsetof(SProgramOptions, m_StateFile),  "write the game state as JSON to FILE at the end", EAU_Engineer, EPS_All},
+    {"--state-every", "N",    EOK_Count,   offsetof(SProgramOptions, m_StateEvery), "with --state, also write the state after every Nth frame, to FILE.FRAME", EAU_Engineer, EPS_All},
     {"--audio-wav", "FILE",   EOK_File,    offsetof(SProgramOptions, m_AudioWavFile), "mix the sound into the WAV file FILE, frame by frame, instead of a sound device", EAU_Engineer, EPS_Posix},
 };
 const unsigned kNumOptionDefs = sizeof(kOptionDefs) / sizeof(kOptionDefs[0]);
@@ -52,9 +52,9 @@ const SEnvironmentDef kEnvironmentDefs[] = {
     {"QUARNIX_KEYS_HOLD_MAX_MS",   "N",                       "hold rule: at most this long after a repeat (default 150)", EAU_Engineer, EPS_Posix},
     {"QUARNIX_KEYS_HOLD_SLACK_MS", "N",                       "hold rule, once the autorepeat is learnt: hold this long past its delay and gap (default 40)", EAU_Engineer, EPS_Posix},
     {"QUARNIX_KEYS_EVDEV_DEVICE",  "FILE",                    "the one input device QUARNIX_KEYS=evdev reads (default: every keyboard)", EAU_Engineer, EPS_Posix},
-    {"QUARNIX_ASSERT_ANSWER",      "abort|retry|ignore",      "answer to failed checks when no one can be asked (default: ignore)", EAU_Engineer, EPS_Native},
-    {"QUARNIX_DEBUG_LOG",          "FILE",                    "append debug output to FILE instead of standard error", EAU_Engineer, EPS_Native},
-    {"QUARNIX_DATA_DIR",           "DIR",                     "look for the sounds in DIR instead of beside the program and in the installed data folder", EAU_Engineer, EPS_Native},
+    {"QUARNIX_ASSERT_ANSWER",      "abort|retry|ignore",      "answer to failed checks when no one can be asked (default: ignore)", EAU_Engineer, EPS_All},
+    {"QUARNIX_DEBUG_LOG",          "FILE",                    "append debug output to FILE instead of standard error", EAU_Engineer, EPS_All},
+    {"QUARNIX_DATA_DIR",           "DIR",                     "look for the sounds in DIR instead of beside the program and in the installed data folder", EAU_Engineer, EPS_All},
 };
 const unsigned kNumEnvironmentDefs = sizeof(kEnvironmentDefs) / sizeof(kEnvironmentDefs[0]);
 

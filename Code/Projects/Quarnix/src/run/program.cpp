@@ -42,7 +42,8 @@ static const float kHeadlessDeltaTime = 1.0f / 60.0f;
 //----------------------------------------------------------------------------------
 // Global Variables
 //----------------------------------------------------------------------------------
-static MemoryConsole s_HeadlessConsole;        // the screen of a run without a terminal
+static MemoryConsole   s_HeadlessConsole;      // the screen of a run without a terminal
+static SPlayerSettings s_PlayerSettings;       // the player's settings, read once the run starts
 
 //----------------------------------------------------------------------------------
 // Module Functions
@@ -53,6 +54,8 @@ static bool StartPlatform(char* pError, unsigned ErrorSize);
 static IAudioSystem* CreateGameAudioSystem();
 static bool CheckNoSharedFile(char* pError, unsigned ErrorSize);
 static void WriteCheckpointState();
+static bool RunProgramFrame();
+static int EndProgram();
 static bool WriteOutputFiles();
 static void ReportError(const char* pFormat, ...);
 static int EndPrinting(const char* pWhat);
@@ -138,17 +141,29 @@ static int RunProgram(int ArgumentCount, char** ppArguments)
     }
     // The device, a WAV file, or nothing: only for a run that starts.
     g_AudioSystem = CreateGameAudioSystem();
-    const SPlayerSettings Settings = ReadPlayerSettings();
-    StartPlayerKeys(Settings);                   // the sight and the volume the player asked for
+    s_PlayerSettings = ReadPlayerSettings();
+    StartPlayerKeys(s_PlayerSettings);           // the sight and the volume the player asked for
     if (!g_Options.m_Headless)
         PlatformScreenStartKeys();               // the screen's keys become the live keys
-    // Games follow one another until Escape or the frame limit.
-    while (RunNextFrame())
-        WriteCheckpointState();                  // --state-every: the state after every Nth frame
+    // Games follow one another until Escape or the frame limit; the platform turns the frames.
+    return PlatformScreenRunFrames(RunProgramFrame, EndProgram);
+}
 
+// One frame of the run, then the state after it where --state-every asks for it.
+static bool RunProgramFrame()
+{
+    if (!RunNextFrame())
+        return false;
+    WriteCheckpointState();                      // --state-every: the state after every Nth frame
+    return true;
+}
+
+// The screen given back and the files of the end written: the run's exit status.
+static int EndProgram()
+{
     PlatformScreenClose();
     const bool Written = WriteOutputFiles();
-    ShowGameResults(Settings.m_KeepScores);      // the result and the best so far, the screen back
+    ShowGameResults(s_PlayerSettings.m_KeepScores);   // the result and the best so far
     return Written ? EES_Success : EES_Failure;
 }
 

@@ -181,16 +181,28 @@ bool WriteState(IDataStream& Stream, unsigned int Frame)
     return Writer.m_Ok;
 }
 
+const char* GetStateText(unsigned int Frame, size_t* pLength)
+{
+    static char s_Text[kLargestState + 1];
+    MemoryStream Text(s_Text, kLargestState);
+    if (!WriteState(Text, Frame))
+        return nullptr;
+    s_Text[Text.GetPos()] = '\0';
+    if (pLength)
+        *pLength = size_t(Text.GetPos());
+    return s_Text;
+}
+
 // The text is made whole in memory first and then written with every write and the close
 // checked, so a file that could not take it all is reported, never taken for written.
 bool WriteStateFile(const char* pPath, unsigned int Frame, char* pError, unsigned ErrorSize)
 {
-    static char s_Text[kLargestState];
-    MemoryStream Text(s_Text, sizeof(s_Text));
-    if (!WriteState(Text, Frame))
+    size_t Length = 0;
+    const char* pText = GetStateText(Frame, &Length);
+    if (!pText)
     {
-        snprintf(pError, ErrorSize, "the state does not fit in %u bytes", unsigned(sizeof(s_Text)));
+        snprintf(pError, ErrorSize, "the state does not fit in %u bytes", unsigned(kLargestState));
         return false;
     }
-    return PlatformWriteWholeFile(pPath, s_Text, size_t(Text.GetPos()), pError, ErrorSize);
+    return PlatformWriteWholeFile(pPath, pText, Length, pError, ErrorSize);
 }

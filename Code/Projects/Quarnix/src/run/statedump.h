@@ -9,10 +9,14 @@
 // written as null. "waveIndex" is the running wave's index in the wave table, or null.
 #pragma once
 
+#include <cstddef>
+
 class IDataStream;
 
 // Writes the JSON object and a final newline; false when a write failed.
 bool WriteState(IDataStream& Stream, unsigned int Frame);
+// The same as one zero-terminated text, kept until the next call; null when it does not fit.
+const char* GetStateText(unsigned int Frame, size_t* pLength);
 // The same into a new file at pPath; false with a reason when it is not written whole.
 bool WriteStateFile(const char* pPath, unsigned int Frame,
                     char* pError, unsigned ErrorSize);

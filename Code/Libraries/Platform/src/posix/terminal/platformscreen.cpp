@@ -34,3 +34,17 @@ const char* PlatformScreenDescribeKeys(bool* pExact)
     *pExact = TerminalKeysAreExact();
     return TerminalKeysDescribe();
 }
+
+// The program's own loop turns the frames, and each starts no earlier than its deadline.
+int PlatformScreenRunFrames(FrameFunction Frame, EndFunction End)
+{
+    while (Frame())
+    {
+    }
+    return End();
+}
+
+uint64_t PlatformScreenFrameSlack()
+{
+    return 0;
+}

@@ -61,7 +61,18 @@ case "${1:-build}" in
     port="${2:-8000}"
     [ -f "$build/site/index.html" ] || build_web
     echo "Open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/site"
+    # Python's file server, each answer marked to be checked again before reuse, so that a page
+    # loaded after a rebuild never pairs a cached quarnix.js with a new quarnix.wasm.
+    exec python3 - "$port" "$build/site" <<'SERVER'
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+address = ("127.0.0.1", int(sys.argv[1]))
+handler = functools.partial(Handler, directory=sys.argv[2])
+http.server.ThreadingHTTPServer(address, handler).serve_forever()
+SERVER
     ;;
   test)
     build_web

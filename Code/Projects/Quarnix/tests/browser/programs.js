@@ -4,6 +4,7 @@
 
 const {spawn, spawnSync} = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 
@@ -72,12 +73,27 @@ function serveSite() {
         path.join(kRoot, 'tools/web.sh'), ['serve', String(port)],
         {stdio: ['ignore', 'pipe', 'pipe'], detached: true});
     let said = '';
+    let answered = false;
     const onOutput = (chunk) => {
       said += chunk;
       const found = /Open (http:\/\/127\.0\.0\.1:\d+\/)/.exec(said);
-      if (found)
-        // The server listens a moment after the line is printed.
-        setTimeout(() => resolve({url: found[1], stop: () => process.kill(-server.pid)}), 300);
+      if (!found || answered)
+        return;
+      answered = true;
+      // The server listens a moment after the line is printed: it is asked until it answers.
+      const site = {url: found[1], stop: () => process.kill(-server.pid)};
+      const ask = (triesLeft) => {
+        http.get(site.url, (response) => {
+              response.resume();
+              resolve(site);
+            }).on('error', (error) => {
+          if (triesLeft > 0)
+            setTimeout(() => ask(triesLeft - 1), 100);
+          else
+            reject(error);
+        });
+      };
+      ask(50);
     };
     server.stdout.on('data', onOutput);
     server.stderr.on('data', onOutput);

@@ -1,8 +1,11 @@
-// silentmixergametests -- the silent mixer against a rendered mix: a long game gives every sound
-// instance the same life, frame for frame.
+// silentmixergametests -- the silent mixer against a rendered mix, and the graph mixer (the
+// browser's) against the silent mixer: a long game gives every sound instance the same life, frame
+// for frame.
 #include "gametestsupport.h"
 
+#include "audiograph.h"
 #include "fmodaudiosystem.h"
+#include "graphmixer.h"
 #include "openalmixer.h"
 #include "silentmixer.h"
 
@@ -21,11 +24,34 @@ struct SInstanceLife
     bool operator<(const SInstanceLife& Other) const { return m_Born != Other.m_Born ? m_Born < Other.m_Born : m_Deleted < Other.m_Deleted; }
 };
 
-// What a run's audio system did: every instance's life, and the voices busy after every frame.
+// A graph that only knows which of its voices sound.
+class SoundingGraph : public IAudioGraph
+{
+public:
+    bool Open() override { return true; }
+    GraphBuffer CreateBuffer(const void*, unsigned int) override { return ++m_Buffers; }
+    void ReleaseBuffer(GraphBuffer) override {}
+    void StartVoice(int Voice, GraphBuffer, bool, double) override { m_Sounding[Voice] = true; }
+    void StopVoice(int Voice) override { m_Sounding[Voice] = false; }
+    void SetVoiceGain(int, float) override {}
+    void SetVoicePan(int, float) override {}
+    void SetVoiceBus(int, int) override {}
+    void SetBusReverb(int, float, const float*, const float*, int) override {}
+
+    int NumSounding() const { return int(std::count_if(m_Sounding.begin(), m_Sounding.end(), [](const auto& Voice) { return Voice.second; })); }
+
+private:
+    GraphBuffer m_Buffers = 0;
+    std::map<int, bool> m_Sounding;
+};
+
+// What a run's audio system did: every instance's life, the voices busy after every frame, and
+// the voices a graph sounded then.
 struct SAudioRecord
 {
     std::vector<SInstanceLife> m_Lives;
     std::vector<int> m_ChannelsPlaying;
+    std::vector<int> m_Sounding;
     std::map<ISoundInstance*, int> m_Live;   // instance -> frame first seen
     int m_Frame = 0;
 
@@ -42,7 +68,7 @@ class SilentMixerGameTest : public GameTest
 protected:
     // Plays Frames frames of the same keys and seed through an audio system over pMixer: fire every
     // 8 frames, turn and fly in bursts, Enter every 600 frames (a restart whenever dead).
-    static SAudioRecord Play(IMixer* pMixer, int Frames)
+    static SAudioRecord Play(IMixer* pMixer, int Frames, const SoundingGraph* pGraph = nullptr)
     {
         char Saved[4096];
         EXPECT_NE(nullptr, getcwd(Saved, sizeof(Saved)));
@@ -74,6 +100,8 @@ protected:
             for (Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = Audio.m_SoundInstances.Begin(); Iter != Audio.m_SoundInstances.End(); ++Iter)
                 Record.m_Live.emplace(Iter.GetValue(), Frame);
             Record.m_ChannelsPlaying.push_back(Audio.GetNumChannelsPlaying());
+            if (pGraph)
+                Record.m_Sounding.push_back(pGraph->NumSounding());
         }
         g_AudioSystem = nullptr;
         EXPECT_EQ(0, chdir(Saved));
@@ -99,4 +127,23 @@ TEST_F(SilentMixerGameTest, InstancesLiveAsLongAsWithARenderedMix)
             << "instance " << i << ": rendered " << Rendered.m_Lives[i].m_Born << " to " << Rendered.m_Lives[i].m_Deleted
             << ", silent " << Silent.m_Lives[i].m_Born << " to " << Silent.m_Lives[i].m_Deleted;
     EXPECT_EQ(Rendered.m_ChannelsPlaying, Silent.m_ChannelsPlaying);
+}
+
+// The same game on the graph mixer: every instance lives as with the silent mixer, and after every
+// frame the graph sounds exactly the voices busy (the game pauses nothing once started).
+TEST_F(SilentMixerGameTest, GraphMixerInstancesLiveAsWithTheSilentMixer)
+{
+    const int kFrames = 20000;
+    SoundingGraph* pGraph = new SoundingGraph();
+    SAudioRecord Graphed = Play(new GraphMixer(pGraph), kFrames, pGraph);
+    SAudioRecord Silent = Play(new SilentMixer(), kFrames);
+
+    ASSERT_GT(Silent.m_Lives.size(), 1000u);
+    ASSERT_EQ(Silent.m_Lives.size(), Graphed.m_Lives.size());
+    for (size_t i = 0; i < Silent.m_Lives.size(); ++i)
+        ASSERT_TRUE(Silent.m_Lives[i] == Graphed.m_Lives[i])
+            << "instance " << i << ": silent " << Silent.m_Lives[i].m_Born << " to " << Silent.m_Lives[i].m_Deleted
+            << ", graph " << Graphed.m_Lives[i].m_Born << " to " << Graphed.m_Lives[i].m_Deleted;
+    EXPECT_EQ(Silent.m_ChannelsPlaying, Graphed.m_ChannelsPlaying);
+    EXPECT_EQ(Graphed.m_ChannelsPlaying, Graphed.m_Sounding);
 }

@@ -2,15 +2,25 @@
 # (tests/*.cpp, one GoogleTest executable) and benchmarks (benchmarks/*.cpp) beside it.
 
 # quarnix_source_folders(OUT_SOURCES OUT_FOLDERS DIR): every .cpp below DIR and every folder
-# holding code, leaving out the folders of the other platform: posix/ builds everywhere but Windows,
-# win32/ only there.
+# holding code, leaving out the folders of the other platforms: posix/ builds everywhere but Windows
+# and the browser, win32/ only on Windows, web/ only in the browser (Emscripten).
 function(quarnix_source_folders out_sources out_folders dir)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  file(GLOB_RECURSE all_files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   if(WIN32)
-    list(FILTER files EXCLUDE REGEX "/posix/")
+    set(other_platforms "posix|web")
+  elseif(EMSCRIPTEN)
+    set(other_platforms "posix|win32")
   else()
-    list(FILTER files EXCLUDE REGEX "/win32/")
+    set(other_platforms "win32|web")
   endif()
+  # Folder names are matched below DIR only, whatever the folders above it are called.
+  set(files)
+  foreach(file ${all_files})
+    file(RELATIVE_PATH relative ${dir} ${file})
+    if(NOT relative MATCHES "(^|/)(${other_platforms})/")
+      list(APPEND files ${file})
+    endif()
+  endforeach()
   set(sources ${files})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   set(folders)

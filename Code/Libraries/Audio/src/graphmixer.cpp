@@ -2,12 +2,10 @@
 #include "graphmixer.h"
 
 #include "mixervalues.h"
-#include "platformfiles.h"
 #include "reverbimpulse.h"
 #include "wavereader.h"
 
 #include <cmath>
-#include <cstdio>
 
 // ---- the tables: one record per slot of the silent mixer's pools, named by the handle it gave ----
 
@@ -93,15 +91,9 @@ MixerSound GraphMixer::CreateStreamSound(const char* pPath, unsigned int FileOff
     MixerSound Sound = m_Clock.CreateStreamSound(pPath, FileOffset, Length, Looping);
     if (!Sound)
         return 0;
-    // The clock has read the window already; a window it could measure is read again whole.
-    char Reason[128];
-    FILE* pFile = PlatformOpenRegularFile(pPath, Reason, sizeof(Reason));
-    unsigned char* pBytes = new unsigned char[Length];
+    // The clock has measured the window; the graph decodes it whole, as a sample.
     unsigned int NumBytes = 0;
-    if (pFile && fseek(pFile, long(FileOffset), SEEK_SET) == 0)
-        NumBytes = unsigned(fread(pBytes, 1, Length, pFile));
-    if (pFile)
-        fclose(pFile);
+    unsigned char* pBytes = ReadFileWindow(pPath, FileOffset, Length, NumBytes);
     AddSound(Sound, pBytes, NumBytes, Looping);
     delete[] pBytes;
     return Sound;

@@ -1,6 +1,9 @@
 // wavereader -- where a WAV file image keeps its format and its samples.
 #include "wavereader.h"
 
+#include "platformfiles.h"
+
+#include <cstdio>
 #include <cstring>
 
 static const unsigned int kFormatPCM = 1;
@@ -98,4 +101,18 @@ bool ReadWaveLayout(const void* pImage, unsigned int NumBytes, SWaveLayout& Layo
     if (Layout.m_NumFrames == 0)
         return Fail(ppReason, "the sound holds no samples");
     return true;
+}
+
+unsigned char* ReadFileWindow(const char* pPath, unsigned int FileOffset, unsigned int Length, unsigned int& NumBytes)
+{
+    NumBytes = 0;
+    char Reason[128];
+    FILE* pFile = pPath ? PlatformOpenRegularFile(pPath, Reason, sizeof(Reason)) : nullptr;
+    if (!pFile)
+        return nullptr;
+    unsigned char* pBytes = new unsigned char[Length ? Length : 1];
+    if (fseek(pFile, long(FileOffset), SEEK_SET) == 0)
+        NumBytes = unsigned(fread(pBytes, 1, Length, pFile));
+    fclose(pFile);
+    return pBytes;
 }

@@ -25,3 +25,5 @@ struct SWaveLayout
 
 bool ReadWaveLayout(const void* pImage, unsigned int NumBytes, SWaveLayout& Layout,
                     const char** ppReason);   // false, with why in *ppReason, when it cannot play
+unsigned char* ReadFileWindow(const char* pPath, unsigned int FileOffset, unsigned int Length,
+                              unsigned int& NumBytes);   // the window's bytes (new[]; fewer at the file's end); null when it cannot be opened

@@ -1,13 +1,157 @@
-// webaudiograph -- the audio graph on the browser"s WebAudio.
+// webaudiograph -- the audio graph on the browser's WebAudio.
 #include "webaudiograph.h"
 
 #include "mixervalues.h"
 
 #include <emscripten.h>
 
-// The graph"s state lives in Module.quarnixAudio: the context, the master gain and analyser, and
-// the buffers, voices and buses by number.
+// The graph is made by Module.quarnixMakeAudioGraph(context, rate), so that tests can build the
+// same graph on a context of their own (an offline one); the program's lives in
+// Module.quarnixAudio: the context, the master gain and analyser, and the buffers, voices and
+// buses by number. q.canPlay() and q.now() (milliseconds) are what a voice waits on and counts by.
 EM_JS(int, WebAudioOpen, (int SampleRate), {
+    var makeGraph = function(ctx, rate) {
+        var q = { ctx: ctx, rate: rate, buffers: {}, voices: [], buses: [] };
+        q.canPlay = function() { return ctx.state === "running"; };
+        q.now = function() { return performance.now(); };
+        q.master = ctx.createGain();
+        q.master.connect(ctx.destination);
+
+        // Starts a voice's source if it wants one and both its buffer and the context are ready,
+        // from where it would be now; one that would have ended by now is forgotten.
+        q.play = function(v) {
+            if (v.source) {
+                v.source.onended = null;
+                try { v.source.stop(); } catch (e) {}
+                v.source.disconnect();
+                v.source = null;
+            }
+            var want = v.want;
+            var buffer = want ? q.buffers[want.buffer] : null;
+            if (!want || !buffer || !buffer.audio || !q.canPlay())
+                return;
+            var duration = buffer.audio.duration;
+            var offset = want.offset + (q.now() - want.at) / 1000;
+            if (want.loop)
+                offset = duration > 0 ? offset % duration : 0;
+            else if (offset >= duration) {
+                v.want = null;
+                return;
+            }
+            var source = ctx.createBufferSource();
+            source.buffer = buffer.audio;
+            source.loop = want.loop;
+            source.connect(v.gain);
+            source.onended = function() { if (v.source === source) { v.source = null; v.want = null; } };
+            source.start(0, offset);
+            v.source = source;
+        };
+        q.playAll = function(bufferId) {
+            q.voices.forEach(function(v) {
+                if (v && v.want && !v.source && (bufferId === undefined || v.want.buffer === bufferId))
+                    q.play(v);
+            });
+        };
+        q.voice = function(index) {
+            var v = q.voices[index];
+            if (!v) {
+                v = { gain: ctx.createGain(), panner: ctx.createStereoPanner(), source: null, want: null, bus: -1 };
+                v.gain.connect(v.panner);
+                v.panner.connect(q.master);
+                q.voices[index] = v;
+            }
+            return v;
+        };
+        q.bus = function(index) {
+            var b = q.buses[index];
+            if (!b) {
+                b = { input: ctx.createGain(), dry: ctx.createGain(), convolver: null };
+                b.input.connect(b.dry);
+                b.dry.connect(q.master);
+                q.buses[index] = b;
+            }
+            return b;
+        };
+
+        q.createBuffer = function(id, bytes) {
+            var record = { audio: null };
+            q.buffers[id] = record;
+            var decoded = function(audio) {
+                if (q.buffers[id] !== record)
+                    return;
+                record.audio = audio;
+                q.playAll(id);
+            };
+            var failed = function() { if (q.buffers[id] === record) delete q.buffers[id]; };
+            var promise = ctx.decodeAudioData(bytes, decoded, failed);
+            if (promise && promise.catch)
+                promise.catch(function() {});
+        };
+        q.releaseBuffer = function(id) {
+            delete q.buffers[id];
+            q.voices.forEach(function(v) {
+                if (v && v.want && v.want.buffer === id) {
+                    v.want = null;
+                    q.play(v);
+                }
+            });
+        };
+        q.startVoice = function(index, bufferId, loop, offset) {
+            var v = q.voice(index);
+            v.want = { buffer: bufferId, loop: loop, offset: offset, at: q.now() };
+            q.play(v);
+        };
+        q.stopVoice = function(index) {
+            var v = q.voice(index);
+            v.want = null;
+            q.play(v);
+        };
+        q.setVoiceBus = function(index, bus) {
+            var v = q.voice(index);
+            if (v.bus === bus)
+                return;
+            v.panner.disconnect();
+            v.panner.connect(bus >= 0 ? q.bus(bus).input : q.master);
+            v.bus = bus;
+        };
+        // The response comes at the mixer's rate; a context that would not take that rate gets it
+        // resampled, as a convolver takes only its context's.
+        q.setBusReverb = function(index, dryGain, left, right) {
+            var b = q.bus(index);
+            b.dry.gain.value = dryGain;
+            if (b.convolver) {
+                b.input.disconnect(b.convolver);
+                b.convolver.disconnect();
+                b.convolver = null;
+            }
+            if (!left.length)
+                return;
+            var ratio = ctx.sampleRate / q.rate;
+            var frames = Math.max(1, Math.round(left.length * ratio));
+            var audio = ctx.createBuffer(2, frames, ctx.sampleRate);
+            [left, right].forEach(function(samples, channel) {
+                var out = audio.getChannelData(channel);
+                if (ratio === 1) {
+                    out.set(samples);
+                    return;
+                }
+                for (var i = 0; i < frames; ++i) {
+                    var at = i / ratio, first = Math.min(Math.floor(at), samples.length - 1);
+                    var next = Math.min(first + 1, samples.length - 1);
+                    out[i] = samples[first] + (samples[next] - samples[first]) * (at - first);
+                }
+            });
+            var convolver = ctx.createConvolver();
+            convolver.normalize = false;
+            convolver.buffer = audio;
+            b.input.connect(convolver);
+            convolver.connect(q.master);
+            b.convolver = convolver;
+        };
+        return q;
+    };
+    Module["quarnixMakeAudioGraph"] = makeGraph;
+
     var Context = typeof AudioContext !== "undefined" ? AudioContext :
                   (typeof webkitAudioContext !== "undefined" ? webkitAudioContext : null);
     if (!Context)
@@ -18,169 +162,31 @@ EM_JS(int, WebAudioOpen, (int SampleRate), {
     } catch (e) {
         try { ctx = new Context(); } catch (e2) { return 0; }
     }
-    var q = { ctx: ctx, rate: SampleRate, buffers: {}, voices: [], buses: [] };
-    q.master = ctx.createGain();
-    q.master.connect(ctx.destination);
+    var q = makeGraph(ctx, SampleRate);
     q.analyser = ctx.createAnalyser();
     q.analyser.fftSize = 2048;
     q.master.connect(q.analyser);
     q.samples = new Float32Array(q.analyser.fftSize);
 
-    // Starts a voice"s source if it wants one and both its buffer and the context are ready, from
-    // where it would be now.
-    q.play = function(v) {
-        if (v.source) {
-            v.source.onended = null;
-            try { v.source.stop(); } catch (e) {}
-            v.source.disconnect();
-            v.source = null;
-        }
-        var want = v.want;
-        var buffer = want ? q.buffers[want.buffer] : null;
-        if (!want || !buffer || !buffer.audio || ctx.state !== "running")
-            return;
-        var duration = buffer.audio.duration;
-        var offset = want.offset + (performance.now() - want.at) / 1000;
-        if (want.loop)
-            offset = duration > 0 ? offset % duration : 0;
-        else if (offset >= duration) {
-            v.want = null;
-            return;
-        }
-        var source = ctx.createBufferSource();
-        source.buffer = buffer.audio;
-        source.loop = want.loop;
-        source.connect(v.gain);
-        source.onended = function() { if (v.source === source) { v.source = null; v.want = null; } };
-        source.start(0, offset);
-        v.source = source;
-    };
-    q.playAll = function(bufferId) {
-        q.voices.forEach(function(v) {
-            if (v && v.want && !v.source && (bufferId === undefined || v.want.buffer === bufferId))
-                q.play(v);
-        });
-    };
-    q.voice = function(index) {
-        var v = q.voices[index];
-        if (!v) {
-            v = { gain: ctx.createGain(), panner: ctx.createStereoPanner(), source: null, want: null, bus: -1 };
-            v.gain.connect(v.panner);
-            v.panner.connect(q.master);
-            q.voices[index] = v;
-        }
-        return v;
-    };
-    q.bus = function(index) {
-        var b = q.buses[index];
-        if (!b) {
-            b = { input: ctx.createGain(), dry: ctx.createGain(), convolver: null };
-            b.input.connect(b.dry);
-            b.dry.connect(q.master);
-            q.buses[index] = b;
-        }
-        return b;
-    };
-    // The graph"s operations, called by the functions below (and by the browser tests directly).
-    q.createBuffer = function(id, bytes) {
-        var record = { audio: null };
-        q.buffers[id] = record;
-        var decoded = function(audio) {
-            if (q.buffers[id] !== record)
-                return;
-            record.audio = audio;
-            q.playAll(id);
-        };
-        var failed = function() { if (q.buffers[id] === record) delete q.buffers[id]; };
-        var promise = ctx.decodeAudioData(bytes, decoded, failed);
-        if (promise && promise.catch)
-            promise.catch(function() {});
-    };
-    q.releaseBuffer = function(id) {
-        delete q.buffers[id];
-        q.voices.forEach(function(v) {
-            if (v && v.want && v.want.buffer === id) {
-                v.want = null;
-                q.play(v);
-            }
-        });
-    };
-    q.startVoice = function(index, bufferId, loop, offset) {
-        var v = q.voice(index);
-        v.want = { buffer: bufferId, loop: loop, offset: offset, at: performance.now() };
-        q.play(v);
-    };
-    q.stopVoice = function(index) {
-        var v = q.voice(index);
-        v.want = null;
-        q.play(v);
-    };
-    q.setVoiceBus = function(index, bus) {
-        var v = q.voice(index);
-        if (v.bus === bus)
-            return;
-        v.panner.disconnect();
-        v.panner.connect(bus >= 0 ? q.bus(bus).input : q.master);
-        v.bus = bus;
-    };
-    // The response comes at the mixer"s rate; a context that would not take that rate gets it
-    // resampled, as a convolver takes only its context"s.
-    q.setBusReverb = function(index, dryGain, left, right) {
-        var b = q.bus(index);
-        b.dry.gain.value = dryGain;
-        if (b.convolver) {
-            b.input.disconnect(b.convolver);
-            b.convolver.disconnect();
-            b.convolver = null;
-        }
-        if (!left.length)
-            return;
-        var ratio = ctx.sampleRate / q.rate;
-        var frames = Math.max(1, Math.round(left.length * ratio));
-        var audio = ctx.createBuffer(2, frames, ctx.sampleRate);
-        [left, right].forEach(function(samples, channel) {
-            var out = audio.getChannelData(channel);
-            if (ratio === 1) {
-                out.set(samples);
-                return;
-            }
-            for (var i = 0; i < frames; ++i) {
-                var at = i / ratio, first = Math.floor(at), next = Math.min(first + 1, samples.length - 1);
-                out[i] = samples[first] + (samples[next] - samples[first]) * (at - first);
-            }
-        });
-        var convolver = ctx.createConvolver();
-        convolver.normalize = false;
-        convolver.buffer = audio;
-        b.input.connect(convolver);
-        convolver.connect(q.master);
-        b.convolver = convolver;
-    };
-    ctx.onstatechange = function() { if (ctx.state === "running") q.playAll(); };
-
-    // The first key or click lets the context run.
+    // The first key or click lets the context run; voices waiting for it start then.
+    var kGestures = ["keydown", "mousedown", "pointerdown", "touchstart"];
     q.resume = function() {
         if (ctx.state === "running" || ctx.state === "closed")
             return Promise.resolve();
         return ctx.resume().catch(function() {});
     };
-    q.gesture = function() {
-        q.resume();
-        if (ctx.state === "running")
-            q.unlisten();
-    };
     q.unlisten = function() {
-        if (typeof document === "undefined")
-            return;
-        ["keydown", "mousedown", "pointerdown", "touchstart"].forEach(function(name) {
-            document.removeEventListener(name, q.gesture, true);
-        });
+        if (typeof document !== "undefined")
+            kGestures.forEach(function(name) { document.removeEventListener(name, q.resume, true); });
     };
-    if (typeof document !== "undefined") {
-        ["keydown", "mousedown", "pointerdown", "touchstart"].forEach(function(name) {
-            document.addEventListener(name, q.gesture, true);
-        });
-    }
+    if (typeof document !== "undefined")
+        kGestures.forEach(function(name) { document.addEventListener(name, q.resume, true); });
+    ctx.onstatechange = function() {
+        if (ctx.state !== "running")
+            return;
+        q.unlisten();
+        q.playAll();
+    };
     Module["quarnixAudio"] = q;
     Module["quarnixAudioResume"] = function() { return q.resume(); };
     Module["quarnixAudioRunning"] = function() { return ctx.state === "running"; };

@@ -11,7 +11,8 @@
 //
 // For the page: Module.quarnixAudioResume() makes the context run (call it from a key or click
 // handler; it answers a promise), Module.quarnixAudioRunning() is true once it does, Module.quarnixAudioLevel() is the
-// largest sample magnitude of the master's last 2048 frames (0 while silent).
+// largest sample magnitude of the master's last 2048 frames (0 while silent). For tests,
+// Module.quarnixMakeAudioGraph(context, rate) builds the same graph on a context of their own.
 #pragma once
 
 #include "audiograph.h"

@@ -112,21 +112,26 @@ protected:
 };
 }
 
-// Twenty thousand frames through waves, deaths and restarts: every instance is born and deleted on
-// the same frames, and the same voices are busy after every frame, as with the rendered mix.
+// Two runs of the same game: every instance born and deleted on the same frames, and the same
+// voices busy after every frame.
+static void ExpectSameLives(const SAudioRecord& Expected, const char* pExpected, const SAudioRecord& Got, const char* pGot)
+{
+    ASSERT_GT(Expected.m_Lives.size(), 1000u);
+    ASSERT_EQ(Expected.m_Lives.size(), Got.m_Lives.size());
+    for (size_t i = 0; i < Expected.m_Lives.size(); ++i)
+        ASSERT_TRUE(Expected.m_Lives[i] == Got.m_Lives[i])
+            << "instance " << i << ": " << pExpected << " " << Expected.m_Lives[i].m_Born << " to " << Expected.m_Lives[i].m_Deleted
+            << ", " << pGot << " " << Got.m_Lives[i].m_Born << " to " << Got.m_Lives[i].m_Deleted;
+    EXPECT_EQ(Expected.m_ChannelsPlaying, Got.m_ChannelsPlaying);
+}
+
+// Twenty thousand frames through waves, deaths and restarts: instances live as with the rendered mix.
 TEST_F(SilentMixerGameTest, InstancesLiveAsLongAsWithARenderedMix)
 {
     const int kFrames = 20000;
     SAudioRecord Rendered = Play(new OpenALMixer(EMO_Loopback), kFrames);
     SAudioRecord Silent = Play(new SilentMixer(), kFrames);
-
-    ASSERT_GT(Rendered.m_Lives.size(), 1000u);
-    ASSERT_EQ(Rendered.m_Lives.size(), Silent.m_Lives.size());
-    for (size_t i = 0; i < Rendered.m_Lives.size(); ++i)
-        ASSERT_TRUE(Rendered.m_Lives[i] == Silent.m_Lives[i])
-            << "instance " << i << ": rendered " << Rendered.m_Lives[i].m_Born << " to " << Rendered.m_Lives[i].m_Deleted
-            << ", silent " << Silent.m_Lives[i].m_Born << " to " << Silent.m_Lives[i].m_Deleted;
-    EXPECT_EQ(Rendered.m_ChannelsPlaying, Silent.m_ChannelsPlaying);
+    ExpectSameLives(Rendered, "rendered", Silent, "silent");
 }
 
 // The same game on the graph mixer: every instance lives as with the silent mixer, and after every
@@ -137,13 +142,6 @@ TEST_F(SilentMixerGameTest, GraphMixerInstancesLiveAsWithTheSilentMixer)
     SoundingGraph* pGraph = new SoundingGraph();
     SAudioRecord Graphed = Play(new GraphMixer(pGraph), kFrames, pGraph);
     SAudioRecord Silent = Play(new SilentMixer(), kFrames);
-
-    ASSERT_GT(Silent.m_Lives.size(), 1000u);
-    ASSERT_EQ(Silent.m_Lives.size(), Graphed.m_Lives.size());
-    for (size_t i = 0; i < Silent.m_Lives.size(); ++i)
-        ASSERT_TRUE(Silent.m_Lives[i] == Graphed.m_Lives[i])
-            << "instance " << i << ": silent " << Silent.m_Lives[i].m_Born << " to " << Silent.m_Lives[i].m_Deleted
-            << ", graph " << Graphed.m_Lives[i].m_Born << " to " << Graphed.m_Lives[i].m_Deleted;
-    EXPECT_EQ(Silent.m_ChannelsPlaying, Graphed.m_ChannelsPlaying);
+    ExpectSameLives(Silent, "silent", Graphed, "graph");
     EXPECT_EQ(Graphed.m_ChannelsPlaying, Graphed.m_Sounding);
 }

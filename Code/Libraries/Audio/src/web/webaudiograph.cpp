@@ -5,6 +5,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 // The graph is made by Module.quarnixMakeAudioGraph(context, rate), so that tests can build the
 // same graph on a context of their own (an offline one); the program's lives in
 // Module.quarnixAudio: the context, the master gain and analyser, and the buffers, voices and
@@ -162,6 +164,10 @@ EM_JS(int, WebAudioOpen, (int SampleRate), {
     } catch (e) {
         try { ctx = new Context(); } catch (e2) { return 0; }
     }
+    if (typeof ctx.createStereoPanner !== "function") {
+        ctx.close();
+        return 0;
+    }
     var q = makeGraph(ctx, SampleRate);
     q.analyser = ctx.createAnalyser();
     q.analyser.fftSize = 2048;
@@ -259,10 +265,20 @@ WebAudioGraph::~WebAudioGraph()
         WebAudioClose();
 }
 
+// The game never destroys its audio system: when the program ends, its context is closed all the
+// same, so that a page that starts the program again does not keep a context per run.
+static void CloseAtExit()
+{
+    WebAudioClose();
+}
+
 bool WebAudioGraph::Open()
 {
-    if (!m_Open)
-        m_Open = WebAudioOpen(MixerClock::kSampleRate) != 0;
+    if (m_Open)
+        return true;
+    m_Open = WebAudioOpen(MixerClock::kSampleRate) != 0;
+    if (m_Open)
+        atexit(CloseAtExit);
     return m_Open;
 }
 

@@ -93,6 +93,8 @@ std::vector<std::string> RunScript(IMixer& Mixer, const RecordingGraph* pGraph)
                 Mixer.SetChannelPaused(Channels[size_t(Step.m_Arg)], Step.m_Action == EA_Pause);
         }
         Mixer.Update(1.0f / 60.0f);
+        // What the graph sounds is taken before the queries, which may free voices found ended.
+        const int Sounding = pGraph ? pGraph->NumSounding() : 0;
         std::string Line = std::to_string(Update) + ": busy " + std::to_string(Mixer.GetChannelsPlaying());
         int Audible = 0;
         for (MixerChannel Channel : Channels)
@@ -104,7 +106,7 @@ std::vector<std::string> RunScript(IMixer& Mixer, const RecordingGraph* pGraph)
         }
         if (pGraph)
         {
-            EXPECT_EQ(Audible, pGraph->NumSounding()) << "update " << Update;
+            EXPECT_EQ(Audible, Sounding) << "update " << Update;
         }
         Lines.push_back(Line);
     }
@@ -244,7 +246,8 @@ TEST_F(GraphMixerTest, VolumeAndPanClamped)
 }
 
 // A group is a bus: its voices go through it until it goes. Its reverb's thirteen parameters make
-// one response at the next update; a released reverb leaves the bus passing its voices unchanged.
+// one response at the next update; once the reverb is released, the bus passes its voices on
+// unchanged from the next update.
 TEST_F(GraphMixerTest, GroupReverbReachesItsBus)
 {
     MixerGroup Group = m_Mixer.CreateChannelGroup("Reverb");
@@ -270,6 +273,7 @@ TEST_F(GraphMixerTest, GroupReverbReachesItsBus)
     EXPECT_EQ(Before + 1, Record.m_Responses);
 
     m_Mixer.ReleaseDSP(DSP);
+    Run(1);
     EXPECT_EQ(1.0f, Record.m_DryGain);
     EXPECT_TRUE(Record.m_Left.empty());
     m_Mixer.ReleaseChannelGroup(Group);

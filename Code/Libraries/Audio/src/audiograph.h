@@ -17,17 +17,19 @@ typedef unsigned int GraphBuffer;   // a decoded (or decoding) sound; 0 names no
 class IAudioGraph
 {
 public:
-    virtual ~IAudioGraph() {}                                                           // silences and frees everything
+    virtual ~IAudioGraph() {}                                   // silences and frees everything
 
-    virtual bool Open() = 0;                                                            // makes the output; false when there is none
-    virtual GraphBuffer CreateBuffer(const void* pImage, unsigned int NumBytes) = 0;    // decodes a copy of a file image; 0 when it cannot
-    virtual void ReleaseBuffer(GraphBuffer Buffer) = 0;                                 // its voices fall silent
-    virtual void StartVoice(int Voice, GraphBuffer Buffer, bool Looping,
-                            double OffsetSeconds) = 0;                                  // plays the buffer from the offset, in place of what the voice played
-    virtual void StopVoice(int Voice) = 0;                                              // silent until started again
-    virtual void SetVoiceGain(int Voice, float Gain) = 0;                               // 0 to 1
-    virtual void SetVoicePan(int Voice, float Pan) = 0;                                 // -1 left to +1 right, constant power
-    virtual void SetVoiceBus(int Voice, int Bus) = 0;                                   // through the bus, or straight to the master (-1)
+    virtual bool Open() = 0;                                    // makes the output; false: none
+    // decodes a copy of a file image; 0 when it cannot
+    virtual GraphBuffer CreateBuffer(const void* pImage, unsigned int NumBytes) = 0;
+    virtual void ReleaseBuffer(GraphBuffer Buffer) = 0;         // its voices fall silent
+    // plays the buffer from the offset, in place of whatever the voice played
+    virtual void StartVoice(int Voice, GraphBuffer Buffer, bool Looping, double OffsetSeconds) = 0;
+    virtual void StopVoice(int Voice) = 0;                      // silent until started again
+    virtual void SetVoiceGain(int Voice, float Gain) = 0;       // 0 to 1
+    virtual void SetVoicePan(int Voice, float Pan) = 0;         // -1 left to +1 right, even power
+    virtual void SetVoiceBus(int Voice, int Bus) = 0;           // through a bus; -1: the master
+    // the dry level and a stereo impulse response at the mixer's rate (0 frames: none)
     virtual void SetBusReverb(int Bus, float DryGain, const float* pLeft, const float* pRight,
-                              int NumFrames) = 0;                                       // the dry level and a stereo impulse response at the mixer's rate (none: 0 frames)
+                              int NumFrames) = 0;
 };

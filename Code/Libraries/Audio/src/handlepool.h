@@ -11,7 +11,8 @@
 
 #include "array.h"
 
-inline int HandleSlot(unsigned int Handle)   // the slot index a handle names (-1 for 0), live or stale
+// The slot index a handle names (-1 for 0), whether the slot is live or the handle stale.
+inline int HandleSlot(unsigned int Handle)
 {
     return int(Handle & 0xFFFF) - 1;
 }

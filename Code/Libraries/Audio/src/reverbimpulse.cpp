@@ -7,7 +7,7 @@
 
 static const int kReflectionTaps = 8;
 static const float kMinReflectionWindow = 0.005f;   // seconds the reflections spread over at least
-static const float kMinEchoDensity = 0.02f;         // share of the tail's samples that sound at diffusion 0
+static const float kMinEchoDensity = 0.02f;         // share of the tail sounding at diffusion 0
 static const float kCombSeconds = 0.0041f;          // the colouring comb's delay
 static const float kMaxCombFeedback = 0.7f;         // its feedback at density 0
 
@@ -46,11 +46,15 @@ struct SReverbSettings
 static SReverbSettings Settle(const float* pParameters)
 {
     SReverbSettings Settings;
-    float Room = MillibelsToGain(ClampMixerValue(pParameters[ERP_Room], -10000.0f, 0.0f));
-    Settings.m_DryGain = MillibelsToGain(ClampMixerValue(pParameters[ERP_DryLevel], -10000.0f, 0.0f));
-    Settings.m_ReflectionsGain = Room * MillibelsToGain(ClampMixerValue(pParameters[ERP_ReflectionsLevel], -10000.0f, 1000.0f));
-    Settings.m_LateGain = Room * MillibelsToGain(ClampMixerValue(pParameters[ERP_ReverbLevel], -10000.0f, 2000.0f));
-    Settings.m_RoomHFGain = MillibelsToGain(ClampMixerValue(pParameters[ERP_RoomHF], -10000.0f, 0.0f));
+    // A level in millibels, from silence up to High, as a gain.
+    auto Level = [pParameters](int Index, float High) {
+        return MillibelsToGain(ClampMixerValue(pParameters[Index], -10000.0f, High));
+    };
+    const float Room = Level(ERP_Room, 0.0f);
+    Settings.m_DryGain = Level(ERP_DryLevel, 0.0f);
+    Settings.m_ReflectionsGain = Room * Level(ERP_ReflectionsLevel, 1000.0f);
+    Settings.m_LateGain = Room * Level(ERP_ReverbLevel, 2000.0f);
+    Settings.m_RoomHFGain = Level(ERP_RoomHF, 0.0f);
     Settings.m_DecayTime = ClampMixerValue(pParameters[ERP_DecayTime], 0.1f, 20.0f);
     Settings.m_DecayHFRatio = ClampMixerValue(pParameters[ERP_DecayHFRatio], 0.1f, 2.0f);
     Settings.m_ReflectionsDelay = ClampMixerValue(pParameters[ERP_ReflectionsDelay], 0.0f, 0.3f);
@@ -63,13 +67,15 @@ static SReverbSettings Settle(const float* pParameters)
 
 // The early reflections into one side: the first tap at the reflections delay, the others spread
 // over the time before the tail, fading; their energies add up to the reflections gain squared.
-static void AddReflections(const SReverbSettings& Settings, int SampleRate, unsigned int Seed, float* pOut, int NumFrames)
+static void AddReflections(const SReverbSettings& Settings, int SampleRate, unsigned int Seed,
+                           float* pOut, int NumFrames)
 {
     if (Settings.m_ReflectionsGain <= 0.0f)
         return;
     ImpulseNoise Noise(Seed);
     int First = int(lroundf(Settings.m_ReflectionsDelay * float(SampleRate)));
-    float Window = Settings.m_ReverbDelay > kMinReflectionWindow ? Settings.m_ReverbDelay : kMinReflectionWindow;
+    float Window = Settings.m_ReverbDelay > kMinReflectionWindow ? Settings.m_ReverbDelay
+                                                                 : kMinReflectionWindow;
     int Spread = int(Window * float(SampleRate));
     float Amplitudes[kReflectionTaps];
     int Frames[kReflectionTaps];
@@ -89,7 +95,8 @@ static void AddReflections(const SReverbSettings& Settings, int SampleRate, unsi
 // The late tail into one side, from Start on. Noise of unit power is split at the reference
 // frequency by a one-pole low-pass; each band dies 60 dB in its own decay time. Scaled so that with
 // a decay of one second the tail's energy is the late gain squared: a longer room rings louder.
-static void AddTail(const SReverbSettings& Settings, int SampleRate, unsigned int Seed, int Start, float* pOut, int NumFrames)
+static void AddTail(const SReverbSettings& Settings, int SampleRate, unsigned int Seed, int Start,
+                    float* pOut, int NumFrames)
 {
     if (Settings.m_LateGain <= 0.0f)
         return;
@@ -99,7 +106,8 @@ static void AddTail(const SReverbSettings& Settings, int SampleRate, unsigned in
     const float NoiseScale = sqrtf(3.0f / EchoDensity);
     const float Scale = Settings.m_LateGain * sqrtf(6.0f * logf(10.0f) / Rate);
     const float LowStep = powf(10.0f, -3.0f / (Settings.m_DecayTime * Rate));
-    const float HighStep = powf(10.0f, -3.0f / (Settings.m_DecayTime * Settings.m_DecayHFRatio * Rate));
+    const float HighStep =
+        powf(10.0f, -3.0f / (Settings.m_DecayTime * Settings.m_DecayHFRatio * Rate));
     const float Pole = expf(-2.0f * 3.14159265f * Settings.m_HFReference / Rate);
     const float Feedback = kMaxCombFeedback * (1.0f - Settings.m_Density);
     const int CombFrames = int(kCombSeconds * Rate) > 0 ? int(kCombSeconds * Rate) : 1;
@@ -138,8 +146,11 @@ void MakeReverbImpulse(const float* pParameters, int SampleRate, SReverbImpulse&
         return;
 
     const float Rate = float(SampleRate);
-    const int TailStart = int(lroundf(Settings.m_ReflectionsDelay * Rate)) + int(lroundf(Settings.m_ReverbDelay * Rate));
-    const float LongestDecay = Settings.m_DecayHFRatio > 1.0f ? Settings.m_DecayTime * Settings.m_DecayHFRatio : Settings.m_DecayTime;
+    const int TailStart = int(lroundf(Settings.m_ReflectionsDelay * Rate)) +
+                          int(lroundf(Settings.m_ReverbDelay * Rate));
+    const float LongestDecay = Settings.m_DecayHFRatio > 1.0f
+                                   ? Settings.m_DecayTime * Settings.m_DecayHFRatio
+                                   : Settings.m_DecayTime;
     int NumFrames = TailStart + int(ceilf(LongestDecay * Rate));
     if (NumFrames > int(kMaxReverbSeconds * Rate))
         NumFrames = int(kMaxReverbSeconds * Rate);
@@ -152,7 +163,9 @@ void MakeReverbImpulse(const float* pParameters, int SampleRate, SReverbImpulse&
         Samples.Reallocate(unsigned(NumFrames));
         for (int i = 0; i < NumFrames; ++i)
             Samples.PushBack(0.0f);
-        AddReflections(Settings, SampleRate, 0x9E3779B9u + unsigned(Side), Samples.m_Array, NumFrames);
-        AddTail(Settings, SampleRate, 0x85EBCA6Bu + unsigned(Side) * 0x27D4EB2Fu, TailStart, Samples.m_Array, NumFrames);
+        AddReflections(Settings, SampleRate, 0x9E3779B9u + unsigned(Side), Samples.m_Array,
+                       NumFrames);
+        AddTail(Settings, SampleRate, 0x85EBCA6Bu + unsigned(Side) * 0x27D4EB2Fu, TailStart,
+                Samples.m_Array, NumFrames);
     }
 }

@@ -1,5 +1,5 @@
-// reverbimpulse -- the reverb's room-style parameters as a stereo impulse response, for a mixer that
-// reverberates by convolution; allocates the two channels' samples.
+// reverbimpulse -- the reverb's room-style parameters as a stereo impulse response, for a mixer
+// that reverberates by convolution; allocates the two channels' samples.
 //
 //   level
 //     |  dry (not in the response: the caller's direct path)
@@ -30,5 +30,6 @@ struct SReverbImpulse
 
 static constexpr float kMaxReverbSeconds = 10.0f;   // a longer response is cut there
 
-float MillibelsToGain(float Millibels);                                        // 10^(mB/2000); 0 at -10000 and below
-void MakeReverbImpulse(const float* pParameters, int SampleRate, SReverbImpulse& Impulse);   // ERP_Count parameters, clamped to their ranges
+float MillibelsToGain(float Millibels);   // 10^(mB/2000); 0 at -10000 and below
+// ERP_Count parameters, each clamped to its range
+void MakeReverbImpulse(const float* pParameters, int SampleRate, SReverbImpulse& Impulse);

@@ -31,7 +31,8 @@ static bool Fail(const char** ppReason, const char* pReason)
 }
 
 // The format chunk's fields; false when it names nothing that plays.
-static bool ReadFormat(const unsigned char* pChunk, unsigned int Size, SWaveLayout& Layout, const char** ppReason)
+static bool ReadFormat(const unsigned char* pChunk, unsigned int Size, SWaveLayout& Layout,
+                       const char** ppReason)
 {
     if (Size < 16)
         return Fail(ppReason, "the format chunk is cut short");
@@ -58,7 +59,8 @@ static bool ReadFormat(const unsigned char* pChunk, unsigned int Size, SWaveLayo
     return true;
 }
 
-bool ReadWaveLayout(const void* pImage, unsigned int NumBytes, SWaveLayout& Layout, const char** ppReason)
+bool ReadWaveLayout(const void* pImage, unsigned int NumBytes, SWaveLayout& Layout,
+                    const char** ppReason)
 {
     Layout = SWaveLayout();
     const unsigned char* pBytes = static_cast<const unsigned char*>(pImage);
@@ -103,7 +105,8 @@ bool ReadWaveLayout(const void* pImage, unsigned int NumBytes, SWaveLayout& Layo
     return true;
 }
 
-unsigned char* ReadFileWindow(const char* pPath, unsigned int FileOffset, unsigned int Length, unsigned int& NumBytes)
+unsigned char* ReadFileWindow(const char* pPath, unsigned int FileOffset, unsigned int Length,
+                              unsigned int& NumBytes)
 {
     NumBytes = 0;
     char Reason[128];

@@ -6,7 +6,7 @@
 // really holds and to whole frames, whatever the chunk's stated size. PCM of 8, 16, 24 or 32 bits
 // and float of 32 or 64 bits, plain or in the extensible format, mono or stereo.
 //
-//   "RIFF" size "WAVE" { id size bytes [pad] }...   chunks in any order, each padded to an even size
+//   "RIFF" size "WAVE" { id size bytes [pad] }...   chunks in any order, padded to even sizes
 //                       "fmt "  tag channels rate bytes/s block bits [extension: sub-format]
 //                       "data"  the samples, frame after frame
 #pragma once
@@ -23,7 +23,9 @@ struct SWaveLayout
     long long m_NumFrames = 0;
 };
 
+// false, with why in *ppReason, when it cannot play
 bool ReadWaveLayout(const void* pImage, unsigned int NumBytes, SWaveLayout& Layout,
-                    const char** ppReason);   // false, with why in *ppReason, when it cannot play
+                    const char** ppReason);
+// the window's bytes (new[]; fewer at the file's end); null when the file cannot be opened
 unsigned char* ReadFileWindow(const char* pPath, unsigned int FileOffset, unsigned int Length,
-                              unsigned int& NumBytes);   // the window's bytes (new[]; fewer at the file's end); null when it cannot be opened
+                              unsigned int& NumBytes);

@@ -26,14 +26,20 @@ struct SSoundCase
 };
 
 const SSoundCase kSounds[] = {
-    { 0.3f, 44100, 1, false, false },
-    { 0.5f, 22050, 2, false, false },
-    { 0.2f, 32000, 1, true, false },
-    { 0.4f, 44100, 1, false, true },
+    { 0.3f, 44100, 1, false, false }, { 0.5f, 22050, 2, false, false },
+    { 0.2f, 32000, 1, true, false },  { 0.4f, 44100, 1, false, true },
     { 0.25f, 48000, 2, true, true },
 };
 
-enum EAction { EA_Play, EA_PlayPaused, EA_Pause, EA_Resume, EA_Stop, EA_ReleaseSound };
+enum EAction
+{
+    EA_Play,
+    EA_PlayPaused,
+    EA_Pause,
+    EA_Resume,
+    EA_Stop,
+    EA_ReleaseSound
+};
 
 // At update m_Update: the action on sound m_Arg (plays, release) or on the m_Arg-th channel played.
 struct SStep
@@ -45,16 +51,17 @@ struct SStep
 
 // Three voices for up to five channels at once: voices are taken over, streams leave their voice.
 const SStep kScript[] = {
-    { 0, EA_Play, 0 },   { 0, EA_Play, 2 },   { 5, EA_Play, 1 },       { 10, EA_Pause, 1 },
-    { 12, EA_Play, 3 },  { 20, EA_Resume, 1 }, { 25, EA_PlayPaused, 0 }, { 30, EA_Resume, 4 },
-    { 35, EA_Stop, 2 },  { 40, EA_Play, 3 },  { 45, EA_Play, 4 },       { 50, EA_Pause, 6 },
-    { 55, EA_Play, 2 },  { 60, EA_ReleaseSound, 2 }, { 62, EA_Resume, 6 }, { 70, EA_Play, 1 },
-    { 80, EA_Pause, 7 }, { 84, EA_Resume, 7 }, { 90, EA_Play, 0 },      { 100, EA_Stop, 7 },
+    { 0, EA_Play, 0 },   { 0, EA_Play, 2 },          { 5, EA_Play, 1 },        { 10, EA_Pause, 1 },
+    { 12, EA_Play, 3 },  { 20, EA_Resume, 1 },       { 25, EA_PlayPaused, 0 }, { 30, EA_Resume, 4 },
+    { 35, EA_Stop, 2 },  { 40, EA_Play, 3 },         { 45, EA_Play, 4 },       { 50, EA_Pause, 6 },
+    { 55, EA_Play, 2 },  { 60, EA_ReleaseSound, 2 }, { 62, EA_Resume, 6 },     { 70, EA_Play, 1 },
+    { 80, EA_Pause, 7 }, { 84, EA_Resume, 7 },       { 90, EA_Play, 0 },       { 100, EA_Stop, 7 },
 };
 
 MixerSound LoadSound(IMixer& Mixer, const SSoundCase& Case, int Index)
 {
-    std::vector<unsigned char> Bytes = MakeToneWav(Case.m_Seconds, 440.0f, 0.5f, Case.m_SampleRate, Case.m_NumChannels);
+    std::vector<unsigned char> Bytes =
+        MakeToneWav(Case.m_Seconds, 440.0f, 0.5f, Case.m_SampleRate, Case.m_NumChannels);
     if (!Case.m_Stream)
         return Mixer.CreateSampleSound(Bytes.data(), unsigned(Bytes.size()), Case.m_Looping);
     // A stream's file window lies inside a larger file, as in a package.
@@ -84,7 +91,8 @@ std::vector<std::string> RunScript(IMixer& Mixer, const RecordingGraph* pGraph)
             if (Step.m_Update != Update)
                 continue;
             if (Step.m_Action == EA_Play || Step.m_Action == EA_PlayPaused)
-                Channels.push_back(Mixer.PlaySound(Sounds[size_t(Step.m_Arg)], Step.m_Action == EA_PlayPaused));
+                Channels.push_back(
+                    Mixer.PlaySound(Sounds[size_t(Step.m_Arg)], Step.m_Action == EA_PlayPaused));
             else if (Step.m_Action == EA_ReleaseSound)
                 Mixer.ReleaseSound(Sounds[size_t(Step.m_Arg)]);
             else if (Step.m_Action == EA_Stop)
@@ -95,14 +103,16 @@ std::vector<std::string> RunScript(IMixer& Mixer, const RecordingGraph* pGraph)
         Mixer.Update(1.0f / 60.0f);
         // What the graph sounds is taken before the queries, which may free voices found ended.
         const int Sounding = pGraph ? pGraph->NumSounding() : 0;
-        std::string Line = std::to_string(Update) + ": busy " + std::to_string(Mixer.GetChannelsPlaying());
+        std::string Line =
+            std::to_string(Update) + ": busy " + std::to_string(Mixer.GetChannelsPlaying());
         int Audible = 0;
         for (MixerChannel Channel : Channels)
         {
             bool Playing = Mixer.IsChannelPlaying(Channel);
             bool Paused = Mixer.GetChannelPaused(Channel);
             Audible += Playing && !Paused;
-            Line += " | " + std::to_string(Playing) + std::to_string(Paused) + " " + std::to_string(Mixer.GetChannelPosition(Channel));
+            Line += " | " + std::to_string(Playing) + std::to_string(Paused) + " " +
+                    std::to_string(Mixer.GetChannelPosition(Channel));
         }
         if (pGraph)
         {
@@ -116,7 +126,10 @@ std::vector<std::string> RunScript(IMixer& Mixer, const RecordingGraph* pGraph)
 class GraphMixerTest : public ::testing::Test
 {
 protected:
-    GraphMixerTest() : m_pGraph(new RecordingGraph()), m_Mixer(m_pGraph) { EXPECT_TRUE(m_Mixer.Init(4)); }
+    GraphMixerTest() : m_pGraph(new RecordingGraph()), m_Mixer(m_pGraph)
+    {
+        EXPECT_TRUE(m_Mixer.Init(4));
+    }
 
     MixerSound Load(float Seconds, int NumChannels = 1, bool Looping = false)
     {
@@ -130,12 +143,15 @@ protected:
             m_Mixer.Update(1.0f / 60.0f);
     }
 
-    RecordingGraph::SVoice& VoiceOf(MixerChannel Channel) { return m_pGraph->m_Voices[HandleSlot(Channel)]; }
+    RecordingGraph::SVoice& VoiceOf(MixerChannel Channel)
+    {
+        return m_pGraph->m_Voices[HandleSlot(Channel)];
+    }
 
     RecordingGraph* m_pGraph;   // owned by the mixer
     GraphMixer m_Mixer;
 };
-}
+}   // namespace
 
 // One long script: every answer after every update is the silent mixer's, and the graph sounds
 // the channels that play unpaused, no more and no fewer.
@@ -195,7 +211,7 @@ TEST_F(GraphMixerTest, VoicesSoundWhileTheClockPlaysThem)
     EXPECT_EQ(1, m_pGraph->NumSounding());
 }
 
-// With every voice busy, the clock takes over the oldest: its voice stops, then plays the new sound.
+// With every voice busy, the clock takes over the oldest: its voice stops, then plays the new one.
 TEST_F(GraphMixerTest, TakenOverVoiceStopsThenPlaysTheNewSound)
 {
     std::vector<MixerChannel> Channels;
@@ -260,7 +276,8 @@ TEST_F(GraphMixerTest, GroupReverbReachesItsBus)
     m_Mixer.SetChannelGroup(Channel, Group);
     EXPECT_EQ(Bus, VoiceOf(Channel).m_Bus);
 
-    const float Hall[ERP_Count] = { -600, 0, -100, 0, 1.5f, 0.8f, -1000, 0.02f, 0, 0.03f, 100, 100, 5000 };
+    const float Hall[ERP_Count] = { -600,  0, -100,  0,   1.5f, 0.8f, -1000,
+                                    0.02f, 0, 0.03f, 100, 100,  5000 };
     const int Before = Record.m_Responses;
     for (int i = 0; i < ERP_Count; ++i)
         m_Mixer.SetDSPParameter(DSP, i, Hall[i]);

@@ -33,7 +33,8 @@ void RecordingGraph::StartVoice(int Voice, GraphBuffer Buffer, bool Looping, dou
     Record.m_Started = true;
     ++Record.m_Starts;
     char Text[96];
-    snprintf(Text, sizeof(Text), "StartVoice %d %u%s %.4f", Voice, Buffer, Looping ? " loop" : "", OffsetSeconds);
+    snprintf(Text, sizeof(Text), "StartVoice %d %u%s %.4f", Voice, Buffer, Looping ? " loop" : "",
+             OffsetSeconds);
     m_Calls.push_back(Text);
 }
 
@@ -43,22 +44,14 @@ void RecordingGraph::StopVoice(int Voice)
     m_Calls.push_back("StopVoice " + std::to_string(Voice));
 }
 
-void RecordingGraph::SetVoiceGain(int Voice, float Gain)
-{
-    m_Voices[Voice].m_Gain = Gain;
-}
+void RecordingGraph::SetVoiceGain(int Voice, float Gain) { m_Voices[Voice].m_Gain = Gain; }
 
-void RecordingGraph::SetVoicePan(int Voice, float Pan)
-{
-    m_Voices[Voice].m_Pan = Pan;
-}
+void RecordingGraph::SetVoicePan(int Voice, float Pan) { m_Voices[Voice].m_Pan = Pan; }
 
-void RecordingGraph::SetVoiceBus(int Voice, int Bus)
-{
-    m_Voices[Voice].m_Bus = Bus;
-}
+void RecordingGraph::SetVoiceBus(int Voice, int Bus) { m_Voices[Voice].m_Bus = Bus; }
 
-void RecordingGraph::SetBusReverb(int Bus, float DryGain, const float* pLeft, const float* pRight, int NumFrames)
+void RecordingGraph::SetBusReverb(int Bus, float DryGain, const float* pLeft, const float* pRight,
+                                  int NumFrames)
 {
     SBus& Record = m_Buses[Bus];
     Record.m_DryGain = DryGain;

@@ -21,8 +21,8 @@ public:
     {
         GraphBuffer m_Buffer = 0;
         bool m_Looping = false;
-        double m_Offset = 0.0;     // seconds, as last started
-        bool m_Started = false;    // started and not stopped since
+        double m_Offset = 0.0;   // seconds, as last started
+        bool m_Started = false;   // started and not stopped since
         int m_Starts = 0;
         float m_Gain = 1.0f;
         float m_Pan = 0.0f;
@@ -34,7 +34,7 @@ public:
         float m_DryGain = 1.0f;
         std::vector<float> m_Left;
         std::vector<float> m_Right;
-        int m_Responses = 0;       // times a response (or none) was handed over
+        int m_Responses = 0;   // times a response (or none) was handed over
     };
 
     explicit RecordingGraph(bool CanOpen = true) : m_CanOpen(CanOpen) {}
@@ -47,9 +47,10 @@ public:
     void SetVoiceGain(int Voice, float Gain) override;
     void SetVoicePan(int Voice, float Pan) override;
     void SetVoiceBus(int Voice, int Bus) override;
-    void SetBusReverb(int Bus, float DryGain, const float* pLeft, const float* pRight, int NumFrames) override;
+    void SetBusReverb(int Bus, float DryGain, const float* pLeft, const float* pRight,
+                      int NumFrames) override;
 
-    int NumSounding() const;       // voices started on a live buffer and not stopped since
+    int NumSounding() const;   // voices started on a live buffer and not stopped since
 
     bool m_CanOpen;
     std::vector<std::string> m_Calls;   // "StartVoice 2 1 loop 0.25", "StopVoice 2", ...

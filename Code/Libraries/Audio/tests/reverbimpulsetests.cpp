@@ -79,7 +79,8 @@ double HighDecayTime(const std::vector<float>& Samples)
     while (Start < Samples.size() && Samples[Start] == 0.0f)
         ++Start;
     const size_t Window = kRate / 10;
-    double Drop = 10.0 * log10(Energy(Highs, Start, Start + Window) / Energy(Highs, Start + Window, Start + 2 * Window));
+    double Drop = 10.0 * log10(Energy(Highs, Start, Start + Window) /
+                               Energy(Highs, Start + Window, Start + 2 * Window));
     return 6.0 / Drop;
 }
 
@@ -97,7 +98,7 @@ double LowDecayTime(const std::vector<float>& Samples)
     }
     return DecayTime(Lows);
 }
-}
+}   // namespace
 
 // The tail dies 60 dB in the decay time asked, on both sides; a high-frequency ratio below one
 // makes its highs die sooner by that ratio while the lows keep the decay time.
@@ -111,17 +112,23 @@ TEST(ReverbImpulse, DecaysInTheDecayTime)
     const SCase Cases[] = { { 0.3f, 1.0f }, { 1.0f, 1.0f }, { 2.5f, 1.0f }, { 1.5f, 0.3f } };
     for (const SCase& Case : Cases)
     {
-        SReverbImpulse Impulse =
-            SRoom().Set(ERP_DecayTime, Case.m_DecayTime).Set(ERP_DecayHFRatio, Case.m_HFRatio).Set(ERP_HFReference, 1000.0f).Make();
+        SReverbImpulse Impulse = SRoom()
+                                     .Set(ERP_DecayTime, Case.m_DecayTime)
+                                     .Set(ERP_DecayHFRatio, Case.m_HFRatio)
+                                     .Set(ERP_HFReference, 1000.0f)
+                                     .Make();
         for (const Array<float>* pSide : { &Impulse.m_Left, &Impulse.m_Right })
         {
             std::vector<float> Side = Samples(*pSide);
             if (Case.m_HFRatio == 1.0f)
             {
-                EXPECT_NEAR(Case.m_DecayTime, DecayTime(Side), Case.m_DecayTime * 0.1) << Case.m_DecayTime;
+                EXPECT_NEAR(Case.m_DecayTime, DecayTime(Side), Case.m_DecayTime * 0.1)
+                    << Case.m_DecayTime;
             }
-            EXPECT_NEAR(Case.m_DecayTime, LowDecayTime(Side), Case.m_DecayTime * 0.1) << "lows of " << Case.m_DecayTime;
-            EXPECT_NEAR(Case.m_DecayTime * Case.m_HFRatio, HighDecayTime(Side), Case.m_DecayTime * Case.m_HFRatio * 0.25)
+            EXPECT_NEAR(Case.m_DecayTime, LowDecayTime(Side), Case.m_DecayTime * 0.1)
+                << "lows of " << Case.m_DecayTime;
+            EXPECT_NEAR(Case.m_DecayTime * Case.m_HFRatio, HighDecayTime(Side),
+                        Case.m_DecayTime * Case.m_HFRatio * 0.25)
                 << "highs of " << Case.m_DecayTime << " ratio " << Case.m_HFRatio;
         }
         EXPECT_GE(Impulse.m_Left.Size(), unsigned(Case.m_DecayTime * kRate));
@@ -137,7 +144,8 @@ TEST(ReverbImpulse, DelaysPlaceReflectionsAndTail)
     Room.Set(ERP_ReflectionsDelay, 0.05f).Set(ERP_ReverbDelay, 0.03f);
     for (float Reflections : { 0.0f, -10000.0f })
     {
-        std::vector<float> Side = Samples(Room.Set(ERP_ReflectionsLevel, Reflections).Make().m_Left);
+        std::vector<float> Side =
+            Samples(Room.Set(ERP_ReflectionsLevel, Reflections).Make().m_Left);
         size_t FirstSound = 0, Taps = 0;
         while (FirstSound < Side.size() && Side[FirstSound] == 0.0f)
             ++FirstSound;
@@ -152,8 +160,8 @@ TEST(ReverbImpulse, DelaysPlaceReflectionsAndTail)
     }
 }
 
-// Levels in millibels: the dry gain, the reflections' and the tail's energies follow them; a room at
-// -10000 (or reflections and tail both silent) gives no response at all.
+// Levels in millibels: the dry gain, the reflections' and the tail's energies follow them; a room
+// at -10000 (or reflections and tail both silent) gives no response at all.
 TEST(ReverbImpulse, LevelsFollowTheMillibels)
 {
     struct SCase
@@ -161,21 +169,39 @@ TEST(ReverbImpulse, LevelsFollowTheMillibels)
         float m_DryLevel;
         float m_DryGain;
     };
-    const SCase Cases[] = { { 0.0f, 1.0f }, { -600.0f, 0.5012f }, { -2000.0f, 0.1f }, { -10000.0f, 0.0f },
-                            { -30000.0f, 0.0f }, { 500.0f, 1.0f }, { NAN, 0.0f } };
+    const SCase Cases[] = { { 0.0f, 1.0f },      { -600.0f, 0.5012f }, { -2000.0f, 0.1f },
+                            { -10000.0f, 0.0f }, { -30000.0f, 0.0f },  { 500.0f, 1.0f },
+                            { NAN, 0.0f } };
     for (const SCase& Case : Cases)
-        EXPECT_NEAR(Case.m_DryGain, SRoom().Set(ERP_DryLevel, Case.m_DryLevel).Make().m_DryGain, 1e-4f) << Case.m_DryLevel;
+        EXPECT_NEAR(Case.m_DryGain, SRoom().Set(ERP_DryLevel, Case.m_DryLevel).Make().m_DryGain,
+                    1e-4f)
+            << Case.m_DryLevel;
 
-    // A one-second decay at full level rings with the energy of the dry path; 6 dB down is a quarter.
+    // A one-second decay at full level rings with the dry path's energy; 6 dB down is a quarter.
     const double Full = Energy(Samples(SRoom().Make().m_Left), 0, size_t(-1));
     EXPECT_NEAR(1.0, Full, 0.1);
-    EXPECT_NEAR(0.2512, Energy(Samples(SRoom().Set(ERP_ReverbLevel, -600).Make().m_Left), 0, size_t(-1)) / Full, 0.005);
-    EXPECT_NEAR(0.2512, Energy(Samples(SRoom().Set(ERP_Room, -600).Make().m_Left), 0, size_t(-1)) / Full, 0.005);
-    SReverbImpulse Reflections = SRoom().Set(ERP_ReverbLevel, -10000).Set(ERP_ReflectionsLevel, -600).Make();
+    EXPECT_NEAR(0.2512,
+                Energy(Samples(SRoom().Set(ERP_ReverbLevel, -600).Make().m_Left), 0, size_t(-1)) /
+                    Full,
+                0.005);
+    EXPECT_NEAR(0.2512,
+                Energy(Samples(SRoom().Set(ERP_Room, -600).Make().m_Left), 0, size_t(-1)) / Full,
+                0.005);
+    SReverbImpulse Reflections =
+        SRoom().Set(ERP_ReverbLevel, -10000).Set(ERP_ReflectionsLevel, -600).Make();
     EXPECT_NEAR(0.2512, Energy(Samples(Reflections.m_Left), 0, size_t(-1)), 0.005);
 
-    EXPECT_EQ(0u, SRoom().Set(ERP_Room, -10000).Set(ERP_ReflectionsLevel, 1000).Set(ERP_ReverbLevel, 2000).Make().m_Left.Size());
-    EXPECT_EQ(0u, SRoom().Set(ERP_ReflectionsLevel, -10000).Set(ERP_ReverbLevel, -10000).Make().m_Right.Size());
+    EXPECT_EQ(0u, SRoom()
+                      .Set(ERP_Room, -10000)
+                      .Set(ERP_ReflectionsLevel, 1000)
+                      .Set(ERP_ReverbLevel, 2000)
+                      .Make()
+                      .m_Left.Size());
+    EXPECT_EQ(0u, SRoom()
+                      .Set(ERP_ReflectionsLevel, -10000)
+                      .Set(ERP_ReverbLevel, -10000)
+                      .Make()
+                      .m_Right.Size());
     float Defaults[ERP_Count];
     for (int i = 0; i < ERP_Count; ++i)
         Defaults[i] = kDefaultReverbParameters[i];
@@ -195,9 +221,11 @@ TEST(ReverbImpulse, RepeatableSpreadAndBounded)
     double Cross = 0.0;
     for (size_t i = 0; i < Left.size(); ++i)
         Cross += double(Left[i]) * Right[i];
-    EXPECT_LT(fabs(Cross) / sqrt(Energy(Left, 0, Left.size()) * Energy(Right, 0, Right.size())), 0.1);
+    EXPECT_LT(fabs(Cross) / sqrt(Energy(Left, 0, Left.size()) * Energy(Right, 0, Right.size())),
+              0.1);
 
-    EXPECT_EQ(unsigned(kMaxReverbSeconds * kRate), SRoom().Set(ERP_DecayTime, 20.0f).Set(ERP_DecayHFRatio, 2.0f).Make().m_Left.Size());
+    EXPECT_EQ(unsigned(kMaxReverbSeconds * kRate),
+              SRoom().Set(ERP_DecayTime, 20.0f).Set(ERP_DecayHFRatio, 2.0f).Make().m_Left.Size());
 
     SRoom Wild;
     for (int i = 0; i < ERP_Count; ++i)

@@ -13,17 +13,17 @@ namespace
 struct SWaveCase
 {
     const char* m_What;
-    int m_Tag;                // 1 PCM, 3 float, 0x11 IMA ADPCM
+    int m_Tag;   // 1 PCM, 3 float, 0x11 IMA ADPCM
     int m_NumChannels;
     int m_SampleRate;
     int m_Bits;
     int m_NumFrames;
-    bool m_Extensible;        // the tag stated in an extensible format's sub-format
-    int m_ChunkBefore;        // bytes of a chunk between the format and the data (odd ones padded)
-    int m_StatedExtra;        // the data chunk claims this many bytes more than the file holds
-    int m_CutBytes;           // bytes missing from the file's end
-    long long m_Frames;       // what plays; 0: refused
-    bool m_PlatformAgrees;    // the platform's decoder decides the same
+    bool m_Extensible;   // the tag stated in an extensible format's sub-format
+    int m_ChunkBefore;   // bytes of a chunk between the format and the data (odd ones padded)
+    int m_StatedExtra;   // the data chunk claims this many bytes more than the file holds
+    int m_CutBytes;   // bytes missing from the file's end
+    long long m_Frames;   // what plays; 0: refused
+    bool m_PlatformAgrees;   // the platform's decoder decides the same
 };
 
 void Put(std::vector<unsigned char>& Bytes, unsigned int Value, int NumBytes)
@@ -58,7 +58,8 @@ std::vector<unsigned char> MakeImage(const SWaveCase& Case)
         Put(Bytes, 22, 2);
         Put(Bytes, unsigned(Case.m_Bits), 2);
         Put(Bytes, Case.m_NumChannels == 2 ? 3 : 4, 4);   // front left and right, or centre
-        const unsigned char Tail[14] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
+        const unsigned char Tail[14] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
         Put(Bytes, unsigned(Case.m_Tag), 2);
         Bytes.insert(Bytes.end(), Tail, Tail + 14);
     }
@@ -94,7 +95,7 @@ const SWaveCase kCases[] = {
     { "12-bit PCM", 1, 1, 44100, 12, 100, false, 0, 0, 0, 0, false },
     { "IMA ADPCM", 0x11, 1, 44100, 4, 100, false, 0, 0, 0, 0, false },
 };
-}
+}   // namespace
 
 // Frames, rate and channels of each layout; where the platform's decoder is the clock's elsewhere,
 // it finds the same frames at the same rate, or refuses alike.

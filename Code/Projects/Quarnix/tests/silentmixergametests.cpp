@@ -38,7 +38,11 @@ public:
     void SetVoiceBus(int, int) override {}
     void SetBusReverb(int, float, const float*, const float*, int) override {}
 
-    int NumSounding() const { return int(std::count_if(m_Sounding.begin(), m_Sounding.end(), [](const auto& Voice) { return Voice.second; })); }
+    int NumSounding() const
+    {
+        auto Sounds = [](const std::pair<const int, bool>& Voice) { return Voice.second; };
+        return int(std::count_if(m_Sounding.begin(), m_Sounding.end(), Sounds));
+    }
 
 private:
     GraphBuffer m_Buffers = 0;
@@ -114,18 +118,20 @@ protected:
 
 // Two runs of the same game: every instance born and deleted on the same frames, and the same
 // voices busy after every frame.
-static void ExpectSameLives(const SAudioRecord& Expected, const char* pExpected, const SAudioRecord& Got, const char* pGot)
+static void ExpectSameLives(const SAudioRecord& Expected, const char* pExpected,
+                            const SAudioRecord& Got, const char* pGot)
 {
     ASSERT_GT(Expected.m_Lives.size(), 1000u);
     ASSERT_EQ(Expected.m_Lives.size(), Got.m_Lives.size());
     for (size_t i = 0; i < Expected.m_Lives.size(); ++i)
         ASSERT_TRUE(Expected.m_Lives[i] == Got.m_Lives[i])
-            << "instance " << i << ": " << pExpected << " " << Expected.m_Lives[i].m_Born << " to " << Expected.m_Lives[i].m_Deleted
-            << ", " << pGot << " " << Got.m_Lives[i].m_Born << " to " << Got.m_Lives[i].m_Deleted;
+            << "instance " << i << ": " << pExpected << " " << Expected.m_Lives[i].m_Born
+            << " to " << Expected.m_Lives[i].m_Deleted << ", " << pGot << " "
+            << Got.m_Lives[i].m_Born << " to " << Got.m_Lives[i].m_Deleted;
     EXPECT_EQ(Expected.m_ChannelsPlaying, Got.m_ChannelsPlaying);
 }
 
-// Twenty thousand frames through waves, deaths and restarts: instances live as with the rendered mix.
+// Twenty thousand frames through waves, deaths and restarts: instances live as with a rendered mix.
 TEST_F(SilentMixerGameTest, InstancesLiveAsLongAsWithARenderedMix)
 {
     const int kFrames = 20000;

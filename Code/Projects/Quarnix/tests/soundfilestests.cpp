@@ -94,8 +94,9 @@ TEST(SoundFiles, LoadIntoTheMixer)
         fclose(pFile);
         SSoundMeasure Measure;
         SWaveLayout Layout;
-        ASSERT_TRUE(MeasureSampleSound(Bytes.data(), unsigned(Bytes.size()), Measure)) << File.m_Name;
-        ASSERT_TRUE(ReadWaveLayout(Bytes.data(), unsigned(Bytes.size()), Layout, nullptr)) << File.m_Name;
+        const unsigned NumBytes = unsigned(Bytes.size());
+        ASSERT_TRUE(MeasureSampleSound(Bytes.data(), NumBytes, Measure)) << File.m_Name;
+        ASSERT_TRUE(ReadWaveLayout(Bytes.data(), NumBytes, Layout, nullptr)) << File.m_Name;
         EXPECT_EQ(Measure.m_NumFrames, Layout.m_NumFrames) << File.m_Name;
         EXPECT_EQ(Measure.m_SampleRate, Layout.m_SampleRate) << File.m_Name;
         MixerSound Sound = Mixer.CreateSampleSound(Bytes.data(), unsigned(Bytes.size()), false);

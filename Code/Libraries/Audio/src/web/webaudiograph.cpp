@@ -44,20 +44,27 @@ EM_JS(int, WebAudioOpen, (int SampleRate), {
             source.buffer = buffer.audio;
             source.loop = want.loop;
             source.connect(v.gain);
-            source.onended = function() { if (v.source === source) { v.source = null; v.want = null; } };
+            source.onended = function() {
+                if (v.source === source) {
+                    v.source = null;
+                    v.want = null;
+                }
+            };
             source.start(0, offset);
             v.source = source;
         };
         q.playAll = function(bufferId) {
             q.voices.forEach(function(v) {
-                if (v && v.want && !v.source && (bufferId === undefined || v.want.buffer === bufferId))
+                var waiting = v && v.want && !v.source;
+                if (waiting && (bufferId === undefined || v.want.buffer === bufferId))
                     q.play(v);
             });
         };
         q.voice = function(index) {
             var v = q.voices[index];
             if (!v) {
-                v = { gain: ctx.createGain(), panner: ctx.createStereoPanner(), source: null, want: null, bus: -1 };
+                v = { gain: ctx.createGain(), panner: ctx.createStereoPanner(), source: null,
+                      want: null, bus: -1 };
                 v.gain.connect(v.panner);
                 v.panner.connect(q.master);
                 q.voices[index] = v;
@@ -183,7 +190,9 @@ EM_JS(int, WebAudioOpen, (int SampleRate), {
     };
     q.unlisten = function() {
         if (typeof document !== "undefined")
-            kGestures.forEach(function(name) { document.removeEventListener(name, q.resume, true); });
+            kGestures.forEach(function(name) {
+                document.removeEventListener(name, q.resume, true);
+            });
     };
     if (typeof document !== "undefined")
         kGestures.forEach(function(name) { document.addEventListener(name, q.resume, true); });
@@ -247,10 +256,12 @@ EM_JS(void, WebAudioSetVoiceBus, (int Voice, int Bus), {
     Module["quarnixAudio"].setVoiceBus(Voice, Bus);
 });
 
-EM_JS(void, WebAudioSetBusReverb, (int Bus, float DryGain, const float* pLeft, const float* pRight, int NumFrames), {
+EM_JS(void, WebAudioSetBusReverb,
+      (int Bus, float DryGain, const float* pLeft, const float* pRight, int NumFrames), {
     var count = Math.max(0, NumFrames);
-    Module["quarnixAudio"].setBusReverb(Bus, DryGain, HEAPF32.subarray(pLeft >> 2, (pLeft >> 2) + count),
-                                        HEAPF32.subarray(pRight >> 2, (pRight >> 2) + count));
+    var left = HEAPF32.subarray(pLeft >> 2, (pLeft >> 2) + count);
+    var right = HEAPF32.subarray(pRight >> 2, (pRight >> 2) + count);
+    Module["quarnixAudio"].setBusReverb(Bus, DryGain, left, right);
 });
 
 WebAudioGraph::WebAudioGraph()
@@ -327,7 +338,8 @@ void WebAudioGraph::SetVoiceBus(int Voice, int Bus)
         WebAudioSetVoiceBus(Voice, Bus);
 }
 
-void WebAudioGraph::SetBusReverb(int Bus, float DryGain, const float* pLeft, const float* pRight, int NumFrames)
+void WebAudioGraph::SetBusReverb(int Bus, float DryGain, const float* pLeft, const float* pRight,
+                                 int NumFrames)
 {
     if (m_Open)
         WebAudioSetBusReverb(Bus, DryGain, pLeft, pRight, NumFrames);

@@ -10,9 +10,10 @@
 // its start offset plus the time since it was started, and not at all if it would have ended.
 //
 // For the page: Module.quarnixAudioResume() makes the context run (call it from a key or click
-// handler; it answers a promise), Module.quarnixAudioRunning() is true once it does, Module.quarnixAudioLevel() is the
-// largest sample magnitude of the master's last 2048 frames (0 while silent). For tests,
-// Module.quarnixMakeAudioGraph(context, rate) builds the same graph on a context of their own.
+// handler; it answers a promise), Module.quarnixAudioRunning() is true once it does, and
+// Module.quarnixAudioLevel() is the largest sample magnitude of the master's last 2048 frames (0
+// while silent). For tests, Module.quarnixMakeAudioGraph(context, rate) builds the same graph on
+// a context of their own.
 #pragma once
 
 #include "audiograph.h"
@@ -21,17 +22,20 @@ class WebAudioGraph : public IAudioGraph
 {
 public:
     WebAudioGraph();
-    ~WebAudioGraph() override;                                                          // stops every voice and closes the context
+    ~WebAudioGraph() override;                 // stops every voice and closes the context
 
-    bool Open() override;                                                               // the context; false where the browser has no WebAudio
-    GraphBuffer CreateBuffer(const void* pImage, unsigned int NumBytes) override;       // decodeAudioData on a copy
-    void ReleaseBuffer(GraphBuffer Buffer) override;                                    // its voices stopped
-    void StartVoice(int Voice, GraphBuffer Buffer, bool Looping, double OffsetSeconds) override;   // now, or once decoded and running
-    void StopVoice(int Voice) override;                                                 // its source stopped and let go
+    bool Open() override;                      // the context; false where there is no WebAudio
+    // decodeAudioData on a copy
+    GraphBuffer CreateBuffer(const void* pImage, unsigned int NumBytes) override;
+    void ReleaseBuffer(GraphBuffer Buffer) override;                 // its voices stopped
+    // now, or once decoded and running
+    void StartVoice(int Voice, GraphBuffer Buffer, bool Looping, double OffsetSeconds) override;
+    void StopVoice(int Voice) override;                              // its source let go
     void SetVoiceGain(int Voice, float Gain) override;
     void SetVoicePan(int Voice, float Pan) override;
     void SetVoiceBus(int Voice, int Bus) override;
-    void SetBusReverb(int Bus, float DryGain, const float* pLeft, const float* pRight, int NumFrames) override;
+    void SetBusReverb(int Bus, float DryGain, const float* pLeft, const float* pRight,
+                      int NumFrames) override;
 
 private:
     WebAudioGraph(const WebAudioGraph&);

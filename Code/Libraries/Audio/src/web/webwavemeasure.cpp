@@ -33,7 +33,8 @@ bool MeasureSampleSound(const void* pData, unsigned int NumBytes, SSoundMeasure&
     return MeasureImage(pData, NumBytes, Measure);
 }
 
-bool MeasureStreamSound(const char* pPath, unsigned int FileOffset, unsigned int Length, SSoundMeasure& Measure)
+bool MeasureStreamSound(const char* pPath, unsigned int FileOffset, unsigned int Length,
+                        SSoundMeasure& Measure)
 {
     unsigned int NumBytes = 0;
     unsigned char* pBytes = Length ? ReadFileWindow(pPath, FileOffset, Length, NumBytes) : nullptr;

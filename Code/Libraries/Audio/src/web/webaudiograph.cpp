@@ -181,26 +181,16 @@ EM_JS(int, WebAudioOpen, (int SampleRate), {
     q.master.connect(q.analyser);
     q.samples = new Float32Array(q.analyser.fftSize);
 
-    // The first key or click lets the context run; voices waiting for it start then.
-    var kGestures = ["keydown", "mousedown", "pointerdown", "touchstart"];
+    // The page resumes the context from its first key or click handler (browsers let it run only
+    // then); the voices waiting for it start at that moment.
     q.resume = function() {
         if (ctx.state === "running" || ctx.state === "closed")
             return Promise.resolve();
         return ctx.resume().catch(function() {});
     };
-    q.unlisten = function() {
-        if (typeof document !== "undefined")
-            kGestures.forEach(function(name) {
-                document.removeEventListener(name, q.resume, true);
-            });
-    };
-    if (typeof document !== "undefined")
-        kGestures.forEach(function(name) { document.addEventListener(name, q.resume, true); });
     ctx.onstatechange = function() {
-        if (ctx.state !== "running")
-            return;
-        q.unlisten();
-        q.playAll();
+        if (ctx.state === "running")
+            q.playAll();
     };
     Module["quarnixAudio"] = q;
     Module["quarnixAudioResume"] = function() { return q.resume(); };
@@ -220,7 +210,6 @@ EM_JS(void, WebAudioClose, (), {
     if (!q)
         return;
     q.voices.forEach(function(v, index) { if (v) q.stopVoice(index); });
-    q.unlisten();
     q.ctx.close();
     Module["quarnixAudioRunning"] = function() { return false; };
     Module["quarnixAudioLevel"] = function() { return 0; };

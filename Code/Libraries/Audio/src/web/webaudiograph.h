@@ -1,9 +1,9 @@
 // webaudiograph -- the audio graph on the browser's WebAudio, for the graph mixer.
 //
 // One AudioContext at the mixer's rate, made when the mixer opens. Browsers hold a context
-// suspended until the listener's first key or click: the graph resumes it then (from its own
-// listeners, or when the page calls Module.quarnixAudioResume()), and until it runs the game plays
-// on silently, its answers coming from the mixer's clock anyway. Per voice a buffer source (made
+// suspended until the listener's first key or click: the page resumes it then, through
+// Module.quarnixAudioResume(), and until it runs the game plays on silently, its answers coming
+// from the mixer's clock anyway. Per voice a buffer source (made
 // anew at each start), a gain and a stereo panner; into a bus or the master gain; a bus is a dry
 // gain and, with a reverb, a convolver beside it. Buffers are decoded by decodeAudioData, which
 // answers later: a voice waiting on its buffer or on the context starts once both are ready, from

@@ -11,6 +11,12 @@
 
 #include "array.h"
 
+// The slot index a handle names (-1 for 0), whether the slot is live or the handle stale.
+inline int HandleSlot(unsigned int Handle)
+{
+    return int(Handle & 0xFFFF) - 1;
+}
+
 template <typename T>
 class HandlePool
 {
@@ -103,7 +109,7 @@ int HandlePool<T>::Add()
 template <typename T>
 int HandlePool<T>::FindIndex(unsigned int Handle) const
 {
-    int Index = int(Handle & 0xFFFF) - 1;
+    int Index = HandleSlot(Handle);
     if (Index < 0 || Index >= GetNumSlots())
         return -1;
     const SSlot& Slot = m_Slots[unsigned(Index)];

@@ -9,9 +9,13 @@
 //              with Update and written to the file            in real time (CanWriteAudioWavFile)
 //   silent     the silent mixer                               XAudio2 silent
 //
+// In the browser the device is WebAudio, through the graph mixer (graphmixer.h), which keeps the
+// silent mixer's time; where there is no WebAudio (the program under Node) its Init fails and the
+// silent mixer plays. A WAV file cannot be written there (CanWriteAudioWavFile); silent is silent.
+//
 // Whatever was chosen, a mixer whose Init fails is let go and the silent mixer opened in its place
 // (OpenMixer), so sounds still play and end in time, unheard. The platform's creation lives beside
-// its mixer: posix/openalmixerfactory.cpp, win32/xaudio2mixerfactory.cpp.
+// its mixer: posix/openalmixerfactory.cpp, win32/xaudio2mixerfactory.cpp, web/webmixerfactory.cpp.
 #pragma once
 
 #include "iaudiosystem.h"

@@ -1,8 +1,11 @@
-// silentmixergametests -- the silent mixer against a rendered mix: a long game gives every sound
-// instance the same life, frame for frame.
+// silentmixergametests -- the silent mixer against a rendered mix, and the graph mixer (the
+// browser's) against the silent mixer: a long game gives every sound instance the same life, frame
+// for frame.
 #include "gametestsupport.h"
 
+#include "audiograph.h"
 #include "fmodaudiosystem.h"
+#include "graphmixer.h"
 #include "openalmixer.h"
 #include "silentmixer.h"
 
@@ -21,11 +24,38 @@ struct SInstanceLife
     bool operator<(const SInstanceLife& Other) const { return m_Born != Other.m_Born ? m_Born < Other.m_Born : m_Deleted < Other.m_Deleted; }
 };
 
-// What a run's audio system did: every instance's life, and the voices busy after every frame.
+// A graph that only knows which of its voices sound.
+class SoundingGraph : public IAudioGraph
+{
+public:
+    bool Open() override { return true; }
+    GraphBuffer CreateBuffer(const void*, unsigned int) override { return ++m_Buffers; }
+    void ReleaseBuffer(GraphBuffer) override {}
+    void StartVoice(int Voice, GraphBuffer, bool, double) override { m_Sounding[Voice] = true; }
+    void StopVoice(int Voice) override { m_Sounding[Voice] = false; }
+    void SetVoiceGain(int, float) override {}
+    void SetVoicePan(int, float) override {}
+    void SetVoiceBus(int, int) override {}
+    void SetBusReverb(int, float, const float*, const float*, int) override {}
+
+    int NumSounding() const
+    {
+        auto Sounds = [](const std::pair<const int, bool>& Voice) { return Voice.second; };
+        return int(std::count_if(m_Sounding.begin(), m_Sounding.end(), Sounds));
+    }
+
+private:
+    GraphBuffer m_Buffers = 0;
+    std::map<int, bool> m_Sounding;
+};
+
+// What a run's audio system did: every instance's life, the voices busy after every frame, and
+// the voices a graph sounded then.
 struct SAudioRecord
 {
     std::vector<SInstanceLife> m_Lives;
     std::vector<int> m_ChannelsPlaying;
+    std::vector<int> m_Sounding;
     std::map<ISoundInstance*, int> m_Live;   // instance -> frame first seen
     int m_Frame = 0;
 
@@ -42,7 +72,7 @@ class SilentMixerGameTest : public GameTest
 protected:
     // Plays Frames frames of the same keys and seed through an audio system over pMixer: fire every
     // 8 frames, turn and fly in bursts, Enter every 600 frames (a restart whenever dead).
-    static SAudioRecord Play(IMixer* pMixer, int Frames)
+    static SAudioRecord Play(IMixer* pMixer, int Frames, const SoundingGraph* pGraph = nullptr)
     {
         char Saved[4096];
         EXPECT_NE(nullptr, getcwd(Saved, sizeof(Saved)));
@@ -74,6 +104,8 @@ protected:
             for (Map<ISoundInstance*, ISoundInstance*>::Iterator Iter = Audio.m_SoundInstances.Begin(); Iter != Audio.m_SoundInstances.End(); ++Iter)
                 Record.m_Live.emplace(Iter.GetValue(), Frame);
             Record.m_ChannelsPlaying.push_back(Audio.GetNumChannelsPlaying());
+            if (pGraph)
+                Record.m_Sounding.push_back(pGraph->NumSounding());
         }
         g_AudioSystem = nullptr;
         EXPECT_EQ(0, chdir(Saved));
@@ -84,19 +116,38 @@ protected:
 };
 }
 
-// Twenty thousand frames through waves, deaths and restarts: every instance is born and deleted on
-// the same frames, and the same voices are busy after every frame, as with the rendered mix.
+// Two runs of the same game: every instance born and deleted on the same frames, and the same
+// voices busy after every frame.
+static void ExpectSameLives(const SAudioRecord& Expected, const char* pExpected,
+                            const SAudioRecord& Got, const char* pGot)
+{
+    ASSERT_GT(Expected.m_Lives.size(), 1000u);
+    ASSERT_EQ(Expected.m_Lives.size(), Got.m_Lives.size());
+    for (size_t i = 0; i < Expected.m_Lives.size(); ++i)
+        ASSERT_TRUE(Expected.m_Lives[i] == Got.m_Lives[i])
+            << "instance " << i << ": " << pExpected << " " << Expected.m_Lives[i].m_Born
+            << " to " << Expected.m_Lives[i].m_Deleted << ", " << pGot << " "
+            << Got.m_Lives[i].m_Born << " to " << Got.m_Lives[i].m_Deleted;
+    EXPECT_EQ(Expected.m_ChannelsPlaying, Got.m_ChannelsPlaying);
+}
+
+// Twenty thousand frames through waves, deaths and restarts: instances live as with a rendered mix.
 TEST_F(SilentMixerGameTest, InstancesLiveAsLongAsWithARenderedMix)
 {
     const int kFrames = 20000;
     SAudioRecord Rendered = Play(new OpenALMixer(EMO_Loopback), kFrames);
     SAudioRecord Silent = Play(new SilentMixer(), kFrames);
+    ExpectSameLives(Rendered, "rendered", Silent, "silent");
+}
 
-    ASSERT_GT(Rendered.m_Lives.size(), 1000u);
-    ASSERT_EQ(Rendered.m_Lives.size(), Silent.m_Lives.size());
-    for (size_t i = 0; i < Rendered.m_Lives.size(); ++i)
-        ASSERT_TRUE(Rendered.m_Lives[i] == Silent.m_Lives[i])
-            << "instance " << i << ": rendered " << Rendered.m_Lives[i].m_Born << " to " << Rendered.m_Lives[i].m_Deleted
-            << ", silent " << Silent.m_Lives[i].m_Born << " to " << Silent.m_Lives[i].m_Deleted;
-    EXPECT_EQ(Rendered.m_ChannelsPlaying, Silent.m_ChannelsPlaying);
+// The same game on the graph mixer: every instance lives as with the silent mixer, and after every
+// frame the graph sounds exactly the voices busy (the game pauses nothing once started).
+TEST_F(SilentMixerGameTest, GraphMixerInstancesLiveAsWithTheSilentMixer)
+{
+    const int kFrames = 20000;
+    SoundingGraph* pGraph = new SoundingGraph();
+    SAudioRecord Graphed = Play(new GraphMixer(pGraph), kFrames, pGraph);
+    SAudioRecord Silent = Play(new SilentMixer(), kFrames);
+    ExpectSameLives(Silent, "silent", Graphed, "graph");
+    EXPECT_EQ(Graphed.m_ChannelsPlaying, Graphed.m_Sounding);
 }

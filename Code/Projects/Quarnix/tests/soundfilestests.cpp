@@ -3,7 +3,9 @@
 #include "hashedstring.h"
 #include "mixerfactory.h"
 #include "programtestsupport.h"
+#include "silentmixer.h"
 #include "sounddefinitions.h"
+#include "wavereader.h"
 
 #include <sndfile.h>
 
@@ -70,7 +72,8 @@ TEST(SoundFiles, FitTheirEvents)
     }
 }
 
-// The mixer loads each of them and reports the same length.
+// The mixer loads each of them and reports the same length; the WAV reader (the browser's clock)
+// finds the frames the platform's decoder does.
 TEST(SoundFiles, LoadIntoTheMixer)
 {
     SAudioOutput Output;
@@ -89,6 +92,13 @@ TEST(SoundFiles, LoadIntoTheMixer)
         while ((Read = fread(Buffer, 1, sizeof(Buffer), pFile)) > 0)
             Bytes.insert(Bytes.end(), Buffer, Buffer + Read);
         fclose(pFile);
+        SSoundMeasure Measure;
+        SWaveLayout Layout;
+        const unsigned NumBytes = unsigned(Bytes.size());
+        ASSERT_TRUE(MeasureSampleSound(Bytes.data(), NumBytes, Measure)) << File.m_Name;
+        ASSERT_TRUE(ReadWaveLayout(Bytes.data(), NumBytes, Layout, nullptr)) << File.m_Name;
+        EXPECT_EQ(Measure.m_NumFrames, Layout.m_NumFrames) << File.m_Name;
+        EXPECT_EQ(Measure.m_SampleRate, Layout.m_SampleRate) << File.m_Name;
         MixerSound Sound = Mixer.CreateSampleSound(Bytes.data(), unsigned(Bytes.size()), false);
         ASSERT_NE(0u, Sound) << File.m_Name;
         EXPECT_GE(Mixer.GetSoundLength(Sound), unsigned(File.m_MinSeconds * 1000.0f)) << File.m_Name;

@@ -83,7 +83,7 @@ EM_JS(int, WebAudioOpen, (int SampleRate), {
         };
 
         q.createBuffer = function(id, bytes) {
-            var record = { audio: null };
+            var record = { audio: null, size: bytes.byteLength };
             q.buffers[id] = record;
             var decoded = function(audio) {
                 if (q.buffers[id] !== record)

@@ -5,7 +5,12 @@
 
 const {describe, it, before, after} = require('node:test');
 const assert = require('node:assert');
-const {serveSite, launchChromium} = require('./programs');
+const fs = require('node:fs');
+const path = require('node:path');
+const {serveSite, launchChromium, kWeb} = require('./programs');
+
+// The shot's file image, as the page's package holds it.
+const kShotSize = fs.statSync(path.join(kWeb, 'Code/Projects/Quarnix/shot.wav')).size;
 
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
@@ -49,20 +54,20 @@ describe('sound', () => {
   });
 
   // Over a while, read every 20 ms: the largest master level, and the most voices seen sounding
-  // the newest buffer.
-  async function listen(milliseconds) {
-    return page.evaluate(async (milliseconds) => {
+  // a buffer of Size bytes (the file image it was made from).
+  async function listen(milliseconds, size) {
+    return page.evaluate(async (milliseconds, size) => {
       const module = window.quarnixModuleForTests;
       const q = module.quarnixAudio;
       let peak = 0, voices = 0;
       for (const end = performance.now() + milliseconds; performance.now() < end;) {
         peak = Math.max(peak, module.quarnixAudioLevel());
-        const newest = Math.max(...Object.keys(q.buffers).map(Number));
-        voices = Math.max(voices, q.voices.filter((v) => v && v.source && v.want.buffer === newest).length);
+        const sized = (v) => v && v.source && q.buffers[v.want.buffer] && q.buffers[v.want.buffer].size === size;
+        voices = Math.max(voices, q.voices.filter(sized).length);
         await new Promise((resolve) => setTimeout(resolve, 20));
       }
       return {peak, voices};
-    }, milliseconds);
+    }, milliseconds, size);
   }
 
   it('runs the sound from the first key, and a shot is heard', async () => {
@@ -79,12 +84,14 @@ describe('sound', () => {
 
     // The wave's fanfare, started before the key, is heard from where it had got to; once it has
     // died away, a press of Space loads the shot, sounds it on a voice, and the master carries it.
+    // Other sounds of the wave may load meanwhile: the shot is the buffer of shot.wav's size.
     await page.waitForFunction(() => window.quarnixModuleForTests.quarnixAudioLevel() < 0.1, {timeout: 5000});
-    const buffers = () => page.evaluate(() => Object.keys(window.quarnixModuleForTests.quarnixAudio.buffers).length);
-    const before = await buffers();
+    const shots = () => page.evaluate((size) => Object.values(window.quarnixModuleForTests.quarnixAudio.buffers)
+                                                  .filter((b) => b.size === size).length, kShotSize);
+    assert.strictEqual(await shots(), 0, 'no shot before Space');
     await page.keyboard.press('Space');
-    const heard = await listen(300);
-    assert.strictEqual(await buffers(), before + 1, 'the shot is loaded');
+    const heard = await listen(300, kShotSize);
+    assert.strictEqual(await shots(), 1, 'the shot is loaded');
     assert.strictEqual(heard.voices, 1, 'one voice sounds it');
     assert.ok(heard.peak > 0.2, `the shot peaks at ${heard.peak}`);
     assert.deepStrictEqual(page.problems, []);

@@ -45,7 +45,8 @@ bool ReadKeyName(const std::string& Word, unsigned* pKey)
         unsigned    m_Code;
     } s_Names[] = {{"W", 87}, {"A", 65}, {"S", 83}, {"D", 68}, {"Q", 81}, {"E", 69}, {"UP", 38},
                    {"DOWN", 40}, {"LEFT", 37}, {"RIGHT", 39}, {"SPACE", 32}, {"CTRL", 17},
-                   {"ENTER", 13}, {"ESC", 27}};
+                   {"ENTER", 13}, {"ESC", 27}, {"P", 80}, {"M", 77}, {"X", 88},
+                   {"L", 76}, {"F1", 112}};
     for (const auto& Name : s_Names)
     {
         if (strcasecmp(Word.c_str(), Name.m_Name) == 0)

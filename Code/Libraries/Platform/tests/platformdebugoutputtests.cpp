@@ -1,5 +1,6 @@
 // platformdebugoutputtests -- the replaceable writers of standard output and debugger output.
 #include "platformdebugoutput.h"
+#include "scopedvariable.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,13 @@ TEST(PlatformDebugOutput, LogFile)
     int Descriptor = mkstemp(Path);
     ASSERT_GE(Descriptor, 0);
     close(Descriptor);
-    const char* pOld = getenv("QUARNIX_DEBUG_LOG");
-    std::string Old = pOld ? pOld : "";
-    setenv("QUARNIX_DEBUG_LOG", Path, 1);
-    TextOutputHandler Previous = SetDebugOutputHandler(nullptr);
-    PlatformDebugOutput("first\n");
-    PlatformDebugOutput("second\n");
-    SetDebugOutputHandler(Previous);
-    if (pOld)
-        setenv("QUARNIX_DEBUG_LOG", Old.c_str(), 1);
-    else
-        unsetenv("QUARNIX_DEBUG_LOG");
+    {
+        ScopedVariable Log("QUARNIX_DEBUG_LOG", Path);
+        TextOutputHandler Previous = SetDebugOutputHandler(nullptr);
+        PlatformDebugOutput("first\n");
+        PlatformDebugOutput("second\n");
+        SetDebugOutputHandler(Previous);
+    }
 
     std::ifstream File(Path);
     std::stringstream Text;

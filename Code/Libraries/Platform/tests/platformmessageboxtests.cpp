@@ -2,6 +2,7 @@
 // at the terminal, or the environment.
 #include "platformmessagebox.h"
 #include "ptytestterminal.h"
+#include "scopedvariable.h"
 
 #include <gtest/gtest.h>
 
@@ -10,33 +11,6 @@
 
 namespace
 {
-
-// Sets or clears QUARNIX_ASSERT_ANSWER for one scope and puts the old value back.
-class AnswerVariable
-{
-public:
-    explicit AnswerVariable(const char* pValue)
-    {
-        const char* pOld = getenv("QUARNIX_ASSERT_ANSWER");
-        m_Had = pOld != nullptr;
-        m_Old = pOld ? pOld : "";
-        if (pValue)
-            setenv("QUARNIX_ASSERT_ANSWER", pValue, 1);
-        else
-            unsetenv("QUARNIX_ASSERT_ANSWER");
-    }
-    ~AnswerVariable()
-    {
-        if (m_Had)
-            setenv("QUARNIX_ASSERT_ANSWER", m_Old.c_str(), 1);
-        else
-            unsetenv("QUARNIX_ASSERT_ANSWER");
-    }
-
-private:
-    bool        m_Had;
-    std::string m_Old;
-};
 
 const char* g_SeenText = nullptr;
 EMessageBoxResult AnswerAbort(const char* pText, const char*)
@@ -57,7 +31,7 @@ TEST(PlatformMessageBox, DefaultAnswer)
     };
     for (const SCase& Case : Cases)
     {
-        AnswerVariable Variable(Case.m_Value);
+        ScopedVariable Variable("QUARNIX_ASSERT_ANSWER", Case.m_Value);
         EXPECT_EQ(PlatformDefaultAnswer(), Case.m_Answer) << (Case.m_Value ? Case.m_Value : "unset");
     }
 }
@@ -78,7 +52,7 @@ TEST(PlatformMessageBox, AsksAtTheTerminal)
     PtyTestTerminal Terminal;
     ASSERT_TRUE(Terminal.StartFunction([] {
         SetMessageBoxHandler(nullptr);
-        AnswerVariable Variable(nullptr);
+        ScopedVariable Variable("QUARNIX_ASSERT_ANSWER", nullptr);
         EMessageBoxResult First = PlatformMessageBox("Assertion failed: \"x\" ()\n", "Assertion failed");
         EMessageBoxResult Second = PlatformMessageBox("again", "Assertion failed");
         return First == EMBR_Retry && Second == EMBR_Ignore ? 0 : 1;
@@ -102,7 +76,7 @@ TEST(PlatformMessageBox, TerminalGoneFallsBackToDefault)
     PtyTestTerminal Terminal;
     ASSERT_TRUE(Terminal.StartFunction([] {
         SetMessageBoxHandler(nullptr);
-        AnswerVariable Variable(nullptr);
+        ScopedVariable Variable("QUARNIX_ASSERT_ANSWER", nullptr);
         return PlatformMessageBox("question", "Assertion failed") == EMBR_Ignore ? 0 : 1;
     }));
     ASSERT_TRUE(Terminal.ReadUntil("? "));
@@ -119,7 +93,7 @@ TEST(PlatformMessageBox, EnvironmentAnswersBeforeTheTerminal)
     PtyTestTerminal Terminal;
     ASSERT_TRUE(Terminal.StartFunction([] {
         SetMessageBoxHandler(nullptr);
-        AnswerVariable Variable("retry");
+        ScopedVariable Variable("QUARNIX_ASSERT_ANSWER", "retry");
         return PlatformMessageBox("question", "Assertion failed") == EMBR_Retry ? 0 : 1;
     }));
     int Status = Terminal.WaitForExit();

@@ -2,11 +2,13 @@
 // else the home folder), reading back, and writes that replace a file whole or leave the old one
 // untouched: a disk that fills part-way through, a read-only home.
 #include "platformuserstate.h"
+#include "scopedvariable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -23,11 +25,13 @@ protected:
         char Template[] = "/tmp/quarnix-userstate-XXXXXX";
         ASSERT_NE(mkdtemp(Template), nullptr);
         m_Directory = Template;
-        setenv("HOME", (m_Directory + "/home").c_str(), 1);
-        unsetenv("XDG_STATE_HOME");
+        m_Home.reset(new ScopedVariable("HOME", (m_Directory + "/home").c_str()));
+        m_StateHome.reset(new ScopedVariable("XDG_STATE_HOME", nullptr));
     }
     void TearDown() override
     {
+        m_StateHome.reset();
+        m_Home.reset();
         if (!m_Disk.empty())
             std::system(("umount '" + m_Disk + "' 2>/dev/null").c_str());
         std::system(("rm -rf '" + m_Directory + "'").c_str());
@@ -82,6 +86,9 @@ protected:
 
     std::string m_Directory;
     std::string m_Disk;   // the mounted small disk, empty when none
+    // The case's home, and no XDG_STATE_HOME, until the case ends.
+    std::unique_ptr<ScopedVariable> m_Home;
+    std::unique_ptr<ScopedVariable> m_StateHome;
 };
 
 }   // namespace

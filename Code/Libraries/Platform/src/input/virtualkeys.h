@@ -64,4 +64,6 @@ enum EVirtualKey
     EVK_RightControl = 163,
     EVK_LeftAlt      = 164,
     EVK_RightAlt     = 165,
+    // The key of '/' and '?' on a US layout.
+    EVK_Slash        = 191,
 };

@@ -9,11 +9,6 @@
 #include "playersettings.h"
 
 //----------------------------------------------------------------------------------
-// Constants
-//----------------------------------------------------------------------------------
-static const unsigned kQuestionMarkKey = 191;   // the key of '/' and '?' on a US layout
-
-//----------------------------------------------------------------------------------
 // Global Variables
 //----------------------------------------------------------------------------------
 static bool  s_HelpShown = false;
@@ -51,7 +46,7 @@ void TickPlayerKeys()
     const bool HelpWasShown = s_HelpShown;
     if (s_HelpShown)
         s_HelpShown = !AnyKeyRose();
-    else if (g_Keyboard.OnRise(EVK_F1) || g_Keyboard.OnRise(kQuestionMarkKey))
+    else if (g_Keyboard.OnRise(EVK_F1) || g_Keyboard.OnRise(EVK_Slash))
         s_HelpShown = true;
     if (!HelpWasShown)
     {
